@@ -1,0 +1,166 @@
+#include "app/application.h"
+
+#include <cinttypes>
+#include <cstdlib>
+
+#include "audio/sound_system.h"
+#include "gui/gui_manager.h"
+#include "input/input_system.h"
+#include "platform/fatal_error.h"
+#include "platform/main_window.h"
+#include "platform/message_box.h"
+#include "render/renderer.h"
+#include "world/physics/physics_world.h"
+
+namespace {
+
+// What the game starts from when "config.cfg" says nothing.
+struct StartupSettings {
+    int width = 640;
+    int height = 480;
+    int refreshRate = 60;
+    bool fullscreen = true;
+    bool use32Bit = true;
+    bool vsync = false;
+    float masterVolume = 1.0f;
+    float musicVolume = 0.8f;
+    float soundVolume = 0.9f;
+    float voiceVolume = 1.0f;
+};
+
+}  // namespace
+
+Application::Application(ApplicationOptions options)
+    : timing(options.clock ? *options.clock : monotonicClock_), stateFactory_(std::move(options.stateFactory)) {
+    // 1-3: the containers start empty; the settings file is "config.cfg" in the current directory.
+    StartupSettings startup;
+
+    // 5: the window, one pixel wider and taller than the back buffer.
+    window = std::make_unique<MainWindow>();
+    if (!window->Create(IntRect{-1, -1, startup.width, startup.height}, startup.fullscreen)) {
+        ShowMessageBox(nullptr, "CreateDevice failed", "Direct3D Renderer Error", MESSAGE_ICON_ERROR);
+        ExitProcessNow(-3);
+    }
+    window->Show();
+
+    // 6: the renderer.
+    RendererConfig config;
+    config.window = window.get();
+    config.width = static_cast<uint32_t>(startup.width);
+    config.height = static_cast<uint32_t>(startup.height);
+    config.refreshRate = static_cast<uint32_t>(startup.refreshRate);
+    config.flags = (startup.fullscreen ? RENDERER_FULLSCREEN : 0u) | (startup.use32Bit ? RENDERER_32BIT : 0u) |
+                   (startup.vsync ? RENDERER_VSYNC : 0u);
+    renderer = std::make_unique<Renderer>(timing, config);
+    window->SetTitle("Input starting");
+
+    // 7: input and the key bindings.
+    input = std::make_unique<InputSystem>(window.get());
+    window->SetTitle("Sound system starting");
+
+    // 8: sound and the four volumes.
+    sound = std::make_unique<SoundSystem>(window.get());
+    sound->SetMasterVolume(startup.masterVolume);
+    sound->SetMusicVolume(startup.musicVolume);
+    sound->SetSoundVolume(startup.soundVolume);
+    sound->SetVoiceVolume(startup.voiceVolume);
+
+    // 10-11: physics and the GUI.
+    window->SetTitle("Physics starting");
+    physics = std::make_unique<PhysicsWorld>(-4096.0f, -4096.0f, 4096.0f, 4096.0f);
+    gui = std::make_unique<GuiManager>(renderer.get(), input.get(), window.get());
+
+    // 12-13: the shared settings and the clocks.
+    stateChangePending = false;
+    settings["LevelName"] = "level/test_level/test_level.lev";
+    timeScale = 1.0;
+    gameClock = 0;
+    gameClockRunning = true;
+    timing.loadStartTime = 0;
+    fps = 0;
+    fpsTimer = 0;
+
+    // 14: the hint window, the first root of the GUI so every later widget draws over it.
+    auto hint = std::make_unique<GuiPanel>(renderer.get(), input.get(), gui.get());
+    hint->x = 100;
+    hint->y = 140;
+    hint->w = 440;
+    hint->h = 200;
+    hint->owner = this;
+    hintWindow = static_cast<GuiPanel*>(gui->AddWidget(std::move(hint), nullptr));
+    hintWindow->SetProperty(WIDGET_PROP_IMAGE, "gui/hint.png");
+    hintWindow->visible = false;
+
+    // 15: the first screen.
+    window->SetTitle("Game ready");
+    CreateState(STATE_MAIN_MENU);
+    window->SetTitle("^_^");
+}
+
+Application::~Application() {
+    settings.clear();
+    gui.reset();
+    physics.reset();
+    sound.reset();
+    input.reset();
+    renderer.reset();
+    window.reset();
+}
+
+void Application::CreateState(int id) { currentState = stateFactory_(*this, id); }
+
+void Application::ChangeState(int id) {
+    currentState.reset();
+    CreateState(id);
+    // Nothing else resets slow motion: leaving a level while it runs must not slow the next screen.
+    timeScale = 1.0;
+    sound->SetFrequencyScale(1.0f);
+    timing.lastFrameTime = GetTime();
+}
+
+std::optional<VariableRef> Application::FindVariable(const std::string& name) const {
+    auto it = variables.find(name);
+    if (it == variables.end()) return std::nullopt;
+    return it->second;
+}
+
+void Application::PublishVariable(const std::string& name, void* address, int typeTag) {
+    variables[name] = VariableRef{address, typeTag};
+}
+
+void Application::UnpublishVariable(const std::string& name, const void* address) {
+    auto it = variables.find(name);
+    if (it != variables.end() && it->second.address == address) variables.erase(it);
+}
+
+void Application::ShowHint(const std::string& text) {
+    hintWindow->text = text;
+    hintWindow->visible = true;
+    hintDelay = 1.0f;
+}
+
+bool Application::HandleWindowMessages() {
+    const IntRect client = window->GetClientRectOnScreen();
+    for (const WindowMessage& m : window->messages) {
+        switch (m.message) {
+        case WM_CREATE:
+        case WM_SETFOCUS:
+        case WM_EXITSIZEMOVE: window->ConfineCursor(client); break;
+        case WM_KILLFOCUS: window->ReleaseCursor(); break;
+        case WM_CLOSE:
+        case WM_QUIT: window->ReleaseCursor(); return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+std::string PointerToText(const void* pointer) {
+    return std::to_string(reinterpret_cast<uintptr_t>(pointer));
+}
+
+void* TextToPointer(const std::string& text) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(std::strtoull(text.c_str(), nullptr, 10)));
+}
+
+void ShowFatalError(const Application& app, const std::string& text) { ShowFatalError(app.window.get(), text); }

@@ -1,0 +1,5 @@
+#include "audio/sound_system.h"
+
+SoundSystem::SoundSystem(MainWindow*) {}
+
+void SoundSystem::UpdateStreams() {}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/rect.h"
+#include "platform/window_messages.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+// The game's only top-level window. Every pump empties `messages` and refills it, in arrival
+// order, with the window messages of that pump; the main loop, the renderer and the GUI read the
+// same records during the frame. The client area is one pixel wider and taller than the back
+// buffer, as the application asks for the rectangle (-1, -1)..(Width, Height).
+class MainWindow {
+public:
+    MainWindow() = default;
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Creates the window hidden, titled "Renderer starting", with an OpenGL-capable surface.
+    // Returns false when the video system or the window cannot be had.
+    bool Create(const IntRect& clientRect, bool fullscreen);
+    bool IsCreated() const { return window_ != nullptr; }
+    void Show();
+
+    void SetTitle(const std::string& title);
+    std::string GetTitle() const;
+
+    // Empties `messages`, then records every pending event of this window as messages.
+    void PumpMessages();
+
+    // The client area in screen coordinates.
+    IntRect GetClientRectOnScreen() const;
+    void ConfineCursor(const IntRect& screenRect);
+    void ReleaseCursor();
+    bool IsCursorConfined() const { return cursorConfined_; }
+    // The window has the keyboard focus (foreground, active and focus window at once).
+    bool IsForeground() const;
+    // Posts a quit to the window itself: it is recorded by the next pump, not lost to its clearing.
+    void PostQuit();
+
+    // Platform-internal: the SDL window, and observers that see every raw event the pump takes
+    // (the keyboard and mouse devices keep their state from them).
+    SDL_Window* GetSdlWindow() const { return window_; }
+    using EventObserver = std::function<void(const SDL_Event&)>;
+    int AddEventObserver(EventObserver observer);
+    void RemoveEventObserver(int id);
+
+    WindowMessageList messages;
+
+private:
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+    bool cursorConfined_ = false;
+    std::vector<std::pair<int, EventObserver>> observers_;
+    int nextObserverId_ = 1;
+};

@@ -1,0 +1,52 @@
+#include "platform/message_box.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/main_window.h"
+
+namespace {
+
+MessageBoxHandler& Handler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
+
+bool MessageBoxesAreHeadless() {
+    if (EnvironmentSet("GAME_HEADLESS_DIALOGS")) return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return true;
+    return !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY");
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
+
+void ShowMessageBox(const MainWindow* owner, const std::string& text, const std::string& caption,
+                    MessageBoxIcon icon) {
+    if (Handler()) {
+        Handler()(text, caption, icon);
+        return;
+    }
+    if (MessageBoxesAreHeadless()) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        std::fflush(stderr);
+        return;
+    }
+    Uint32 flags = icon == MESSAGE_ICON_ERROR     ? SDL_MESSAGEBOX_ERROR
+                   : icon == MESSAGE_ICON_WARNING ? SDL_MESSAGEBOX_WARNING
+                                                  : SDL_MESSAGEBOX_INFORMATION;
+    SDL_Window* parent = owner ? owner->GetSdlWindow() : nullptr;
+    if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) != 0) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    }
+}

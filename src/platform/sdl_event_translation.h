@@ -1,0 +1,16 @@
+#pragma once
+
+// Inside the platform layer only: turns one SDL event into the window messages the game records.
+
+#include <SDL.h>
+
+#include "platform/window_messages.h"
+
+// Appends to `out` the messages that `event` stands for (none for events the game ignores or that
+// belong to another window). `time` and the cursor position are stamped on every record.
+void TranslateSdlEvent(const SDL_Event& event, uint32_t windowId, uint32_t time, int cursorX, int cursorY,
+                       WindowMessageList& out);
+
+// Decodes UTF-8 text into the characters the game's font can show: ASCII as is, the rest of
+// Latin-1 as its code, anything else dropped (as is malformed UTF-8).
+void AppendLatin1Characters(const char* utf8, std::vector<unsigned char>& out);

@@ -1,0 +1,7 @@
+#include "world/play_state.h"
+
+#include "app/application.h"
+
+PlayState::PlayState(Application& app) : GameState(app) {}
+
+void PlayState::Update() {}
