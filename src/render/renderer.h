@@ -38,6 +38,11 @@ public:
     void EndFrame();
     void HandleWindowMessage(uint32_t message, uintptr_t wParam);
 
+    void SetWorldCameraCenter(float x, float y) { worldCenterX_ = x; worldCenterY_ = y; }
+    void SetWorldViewSize(float width, float height) { worldViewW_ = width; worldViewH_ = height; }
+    void GetWorldCameraCenter(float& x, float& y) const { x = worldCenterX_; y = worldCenterY_; }
+    void GetWorldViewSize(float& width, float& height) const { width = worldViewW_; height = worldViewH_; }
+
     void SetCameraMode(int mode);
     int GetCameraMode() const { return cameraMode_; }
 
@@ -53,6 +58,7 @@ private:
     FrameTimer& timer_;
     RendererConfig config_;
     int cameraMode_ = CAMERA_WORLD;
+    float worldCenterX_ = 320, worldCenterY_ = 240, worldViewW_ = 640, worldViewH_ = 480;
     bool active_ = true;
     int presentCount_ = 0;
 };
