@@ -1,8 +1,10 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
 
+#include "app/config_file.h"
 #include "audio/sound_system.h"
 #include "gui/gui_manager.h"
 #include "input/input_system.h"
@@ -12,32 +14,20 @@
 #include "render/renderer.h"
 #include "world/physics/physics_world.h"
 
-namespace {
-
-// What the game starts from when "config.cfg" says nothing.
-struct StartupSettings {
-    int width = 640;
-    int height = 480;
-    int refreshRate = 60;
-    bool fullscreen = true;
-    bool use32Bit = true;
-    bool vsync = false;
-    float masterVolume = 1.0f;
-    float musicVolume = 0.8f;
-    float soundVolume = 0.9f;
-    float voiceVolume = 1.0f;
-};
-
-}  // namespace
-
 Application::Application(ApplicationOptions options)
     : timing(options.clock ? *options.clock : monotonicClock_), stateFactory_(std::move(options.stateFactory)) {
     // 1-3: the containers start empty; the settings file is "config.cfg" in the current directory.
-    StartupSettings startup;
+    // 4: the display settings. A negative size is no size at all, not four billion pixels.
+    const int width = std::max(0, ReadConfigInt("Renderer", "Width", "640"));
+    const int height = std::max(0, ReadConfigInt("Renderer", "Height", "480"));
+    const int refreshRate = std::max(0, ReadConfigInt("Renderer", "RefreshRate", "60"));
+    const bool fullscreen = ReadConfigInt("Renderer", "Fullscreen", "1") != 0;
+    const bool use32Bit = ReadConfigInt("Renderer", "Use32Bit", "1") != 0;
+    const bool vsync = ReadConfigInt("Renderer", "VSync", "0") != 0;
 
     // 5: the window, one pixel wider and taller than the back buffer.
     window = std::make_unique<MainWindow>();
-    if (!window->Create(IntRect{-1, -1, startup.width, startup.height}, startup.fullscreen)) {
+    if (!window->Create(IntRect{-1, -1, width, height}, fullscreen)) {
         ShowMessageBox(nullptr, "CreateDevice failed", "Direct3D Renderer Error", MESSAGE_ICON_ERROR);
         ExitProcessNow(-3);
     }
@@ -46,24 +36,29 @@ Application::Application(ApplicationOptions options)
     // 6: the renderer.
     RendererConfig config;
     config.window = window.get();
-    config.width = static_cast<uint32_t>(startup.width);
-    config.height = static_cast<uint32_t>(startup.height);
-    config.refreshRate = static_cast<uint32_t>(startup.refreshRate);
-    config.flags = (startup.fullscreen ? RENDERER_FULLSCREEN : 0u) | (startup.use32Bit ? RENDERER_32BIT : 0u) |
-                   (startup.vsync ? RENDERER_VSYNC : 0u);
+    config.width = static_cast<uint32_t>(width);
+    config.height = static_cast<uint32_t>(height);
+    config.refreshRate = static_cast<uint32_t>(refreshRate);
+    config.flags = (fullscreen ? RENDERER_FULLSCREEN : 0u) | (use32Bit ? RENDERER_32BIT : 0u) |
+                   (vsync ? RENDERER_VSYNC : 0u);
     renderer = std::make_unique<Renderer>(timing, config);
     window->SetTitle("Input starting");
 
     // 7: input and the key bindings.
     input = std::make_unique<InputSystem>(window.get());
+    SetDefaultBindings();
+    LoadBindings();
     window->SetTitle("Sound system starting");
 
     // 8: sound and the four volumes.
     sound = std::make_unique<SoundSystem>(window.get());
-    sound->SetMasterVolume(startup.masterVolume);
-    sound->SetMusicVolume(startup.musicVolume);
-    sound->SetSoundVolume(startup.soundVolume);
-    sound->SetVoiceVolume(startup.voiceVolume);
+    sound->SetMasterVolume(ReadConfigFloat("Sound", "MasterVolume", "1.0"));
+    sound->SetMusicVolume(ReadConfigFloat("Sound", "MusicVolume", "0.8"));
+    sound->SetSoundVolume(ReadConfigFloat("Sound", "SoundVolume", "0.9"));
+    sound->SetVoiceVolume(ReadConfigFloat("Sound", "VoiceVolume", "1.0"));
+
+    // 9: every key exists in the file from the first start on.
+    SaveConfig();
 
     // 10-11: physics and the GUI.
     window->SetTitle("Physics starting");

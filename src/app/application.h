@@ -94,6 +94,12 @@ public:
     void UnpublishVariable(const std::string& name, const void* address);
 
     void ShowHint(const std::string& text);
+
+    // The fifteen actions with their labels and built-in keys; then the keys stored in
+    // "config.cfg" over them; and every setting written back to the file.
+    void SetDefaultBindings();
+    void LoadBindings();
+    void SaveConfig();
     // Scans the messages of the last pump; true when the loop must end.
     bool HandleWindowMessages();
 

@@ -2,38 +2,81 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/input_device.h"
 
 class MainWindow;
 
-enum KeyStateValue {
-    KEY_INVALID = -1,
+// The state of a key code at a tick, from its current and previous samples.
+enum KeyState {
+    KEY_INVALID = -1,  // a code outside 0..255
     KEY_UP = 0,
-    KEY_PRESSED = 1,
+    KEY_PRESSED = 1,   // down now, up at the previous tick
     KEY_HELD = 2,
-    KEY_RELEASED = 3,
+    KEY_RELEASED = 3,  // up now, down at the previous tick
 };
 
 inline constexpr int KEY_CODE_COUNT = 256;
 
-// Keyboard and mouse state sampled once per tick into 256 codes: the current and the previous
-// sample decide each code's KeyState.
+// Codes 0..239 are keyboard scan codes; the mouse is folded into the codes above them.
+inline constexpr int KEY_ESCAPE = 1;
+inline constexpr int KEY_MOUSE_LEFT = 240;
+inline constexpr int KEY_MOUSE_RIGHT = 241;
+inline constexpr int KEY_MOUSE_MIDDLE = 242;
+inline constexpr int KEY_MOUSE_WHEEL_UP = 245;    // the wheel moved with a negative delta this tick
+inline constexpr int KEY_MOUSE_WHEEL_DOWN = 246;  // the wheel moved with a positive delta this tick
+
+// The virtual screen the cursor is mapped onto.
+inline constexpr int VIRTUAL_SCREEN_WIDTH = 640;
+inline constexpr int VIRTUAL_SCREEN_HEIGHT = 480;
+
+// Keyboard and mouse sampled once at the start of every tick into 256 codes, the fifteen actions
+// with their labels and bound codes, key capture for the key-binding screen, key names, the cursor
+// on the virtual screen and the raw mouse motion.
 class InputSystem {
 public:
+    // Reads the game window's keyboard and mouse.
     explicit InputSystem(MainWindow* window);
+    // Reads the given device (tests script their own).
+    explicit InputSystem(std::unique_ptr<InputDevice> device);
+    void SetDevice(std::unique_ptr<InputDevice> device) { device_ = std::move(device); }
 
-    // Takes a new sample: the current state becomes the previous one.
+    // Takes this tick's sample. While the window is not in the foreground nothing changes, so
+    // every code keeps reporting the state of the last foreground tick.
     void Update();
-    int GetKeyState(int code) const;
 
-    // Where samples come from; the default reads nothing. Tests script their own.
-    using SampleSource = std::function<void(std::array<uint8_t, KEY_CODE_COUNT>& down)>;
-    void SetSampleSource(SampleSource source) { source_ = std::move(source); }
+    KeyState GetKeyState(int code) const;
+    // The state of the action's bound code; an unknown action is added unbound (code 0).
+    KeyState GetActionState(const std::string& action);
+    bool AnyKeyPressed() const;
 
+    void AddBinding(const std::string& action, const std::string& label, int code);
+    // The first action in name order bound to `code` becomes unbound.
+    void UnbindKey(int code);
+    // The next freshly pressed code (the lowest of a tick) is bound to the action; Escape cancels.
+    void StartKeyCapture(const std::string& action);
+
+    // The display name of a code: the mouse codes by name, keys by the keyboard's name, and
+    // "<unassigned>" for codes without a key.
+    std::string GetKeyName(int code) const;
+
+    // Takes the keys as they are now, after a modal dialog had the keyboard.
+    void ResyncKeys();
+
+    MouseState mouseState;
     std::array<uint8_t, KEY_CODE_COUNT> keys{};
     std::array<uint8_t, KEY_CODE_COUNT> previousKeys{};
+    int cursorX = 0;
+    int cursorY = 0;
+    // Both ordered by action name, which orders the settings file and the key-binding screen.
+    std::map<std::string, std::string> labels;
+    std::map<std::string, int> bindings;
+    std::string captureAction;
+    bool capturing = false;
 
 private:
-    MainWindow* window_;
-    SampleSource source_;
+    std::unique_ptr<InputDevice> device_;
 };

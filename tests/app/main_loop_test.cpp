@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "gui/gui_manager.h"
 #include "input/input_system.h"
+#include "input/scripted_input_device.h"
 #include "platform/main_window.h"
 
 namespace {
@@ -140,10 +141,12 @@ TEST(MainLoop, AShownHintFreezesTheStateAndIgnoresKeysFor121Ticks) {
     ASSERT_FALSE(f.app->BeginRun());
     int tick = 0;
     std::function<bool(int)> keyDown = [](int t) { return t % 2 == 1; };  // a fresh press every other tick
-    f.app->input->SetSampleSource([&](std::array<uint8_t, KEY_CODE_COUNT>& down) {
+    auto device = std::make_unique<ScriptedInputDevice>();
+    device->script = [&](KeyboardArray& down) {
         ++tick;
         down[57] = keyDown(tick) ? 0x80 : 0;
-    });
+    };
+    f.app->input->SetDevice(std::move(device));
     f.app->ShowHint("Press a key");
     Frame(f, 0.0);
     int hiddenAt = 0;
@@ -163,10 +166,14 @@ TEST(MainLoop, AKeyHeldThroughTheDelayDoesNotCloseTheHint) {
     AppFixture f;
     ASSERT_FALSE(f.app->BeginRun());
     int tick = 0;
-    f.app->input->SetSampleSource([&](std::array<uint8_t, KEY_CODE_COUNT>& down) {
+    auto device = std::make_unique<ScriptedInputDevice>();
+    ScriptedInputDevice* mouse = device.get();
+    // A held mouse button; the keyboard is read first, so its script sets the button of the tick.
+    mouse->script = [&](KeyboardArray&) {
         ++tick;
-        down[240] = (tick >= 100 && tick < 150) || tick >= 160 ? 0x80 : 0;  // a held mouse button
-    });
+        mouse->mouse.buttons[0] = (tick >= 100 && tick < 150) || tick >= 160 ? 0x80 : 0;
+    };
+    f.app->input->SetDevice(std::move(device));
     f.app->ShowHint("Hold");
     Frame(f, 0.0);
     int hiddenAt = 0;
