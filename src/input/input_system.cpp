@@ -24,6 +24,7 @@ void InputSystem::Update() {
     previousKeys = keys;
     device_->ReadKeyboard(keys);
     device_->ReadMouse(mouseState);
+    keys[0] = 0;  // no key has code 0: unbound actions always read up
 
     // The mouse overwrites whatever the keyboard put into its codes.
     keys[KEY_MOUSE_LEFT] = mouseState.buttons[0] & 0x80;

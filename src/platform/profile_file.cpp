@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -30,11 +28,33 @@ std::string_view Trim(std::string_view s) {
 // Cuts text at its first line break, so one value or name stays on one line.
 std::string_view OneLine(std::string_view s) { return s.substr(0, s.find_first_of("\r\n")); }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// Settings files are a few hundred bytes; anything past this is no settings file.
+constexpr off_t MAX_PROFILE_FILE_SIZE = 4 << 20;
+
+enum class ReadResult { OK, MISSING, UNREADABLE };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& text) {
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::MISSING : ReadResult::UNREADABLE;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MAX_PROFILE_FILE_SIZE) {
+        ::close(fd);
+        return ReadResult::UNREADABLE;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || static_cast<off_t>(text.size()) + n > MAX_PROFILE_FILE_SIZE) {
+            ::close(fd);
+            return ReadResult::UNREADABLE;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::OK;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -151,7 +171,7 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view defaultValue) {
     std::string text;
     std::string value(defaultValue);
-    if (ReadWholeFile(path, text)) {
+    if (ReadWholeFile(path, text) == ReadResult::OK) {
         const ProfileDocument document = ProfileDocument::Parse(text);
         if (const std::string* found = document.Find(section, key)) value = *found;
     }
@@ -161,8 +181,9 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
+    // A missing file starts empty; one that cannot be read is left alone rather than replaced.
     std::string text;
-    ReadWholeFile(path, text);  // a missing file starts empty
+    if (ReadWholeFile(path, text) == ReadResult::UNREADABLE) return false;
     ProfileDocument document = ProfileDocument::Parse(text);
     document.Set(section, key, value);
     const std::string contents = document.Serialize();
@@ -188,6 +209,6 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
 }
 
 bool CanReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
+    std::string text;
+    return ReadWholeFile(path, text) == ReadResult::OK;
 }

@@ -50,7 +50,10 @@ private:
 
 class AppFixture {
 public:
-    AppFixture() {
+    // `beforeStart` runs in the fresh data directory before the application is built (to write
+    // the "config.cfg" it starts from).
+    explicit AppFixture(const std::function<void()>& beforeStart = {}) {
+        if (beforeStart) beforeStart();
         ApplicationOptions options;
         options.clock = &clock;
         options.stateFactory = [this](Application& app, int id) -> std::unique_ptr<GameState> {

@@ -1,0 +1,147 @@
+#include "platform/profile_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "temp_data_dir.h"
+
+namespace {
+
+const char* const FILE_NAME = "settings.cfg";
+
+void WriteFile(const std::string& text) {
+    std::ofstream out(FILE_NAME, std::ios::binary);
+    out << text;
+}
+
+std::string ReadFile() {
+    std::ifstream in(FILE_NAME, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const char* const SAMPLE =
+    "; display\n"
+    "[Renderer]\n"
+    "Width=800\n"
+    "height = 600\n"
+    "Empty=\n"
+    "Spaced= 0\n"
+    "junk line\n"
+    "\n"
+    "[renderer]\n"
+    "Width=1024\n"
+    "[Sound]\n"
+    "MasterVolume=0.5\n"
+    "MasterVolume=0.1\n";
+
+}  // namespace
+
+TEST(ProfileFile, Reading) {
+    TempDataDir dir;
+    const std::string longValue(200, 'v');
+    WriteFile(std::string(SAMPLE) + "Long=" + longValue + "\n");
+    struct Row {
+        const char* name;
+        const char* section;
+        const char* key;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"a key", "Renderer", "Width", "800"},
+        {"case of section and key", "RENDERER", "wIdTh", "800"},
+        {"a key written with blanks", "Renderer", "Height", " 600"},
+        {"an empty value is not the default", "Renderer", "Empty", ""},
+        {"values keep their blanks", "Renderer", "Spaced", " 0"},
+        {"a missing key", "Renderer", "RefreshRate", "default"},
+        {"a missing section", "Controls", "jump", "default"},
+        {"a line without '=' is no key", "Renderer", "junk line", "default"},
+        {"the first of duplicate sections", "Renderer", "Width", "800"},
+        {"the first of duplicate keys", "Sound", "MasterVolume", "0.5"},
+        {"a long value is cut to 126 characters", "Sound", "Long", longValue.substr(0, 126)},
+        {"a comment is no key", "Renderer", "; display", "default"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(ReadProfileString(FILE_NAME, row.section, row.key, "default"), row.expected) << row.name;
+    EXPECT_EQ(ReadProfileString("no-such-file.cfg", "Renderer", "Width", "640"), "640");
+    EXPECT_EQ(ReadProfileString(FILE_NAME, "Renderer", "Missing", std::string(150, 'd')), std::string(126, 'd'));
+}
+
+TEST(ProfileFile, WindowsLineEndsAreReadAndKept) {
+    TempDataDir dir;
+    WriteFile("[Sound]\r\nMusicVolume=0.8\r\n; note\r\n");
+    EXPECT_EQ(ReadProfileString(FILE_NAME, "Sound", "MusicVolume", ""), "0.8");
+    ASSERT_TRUE(WriteProfileString(FILE_NAME, "Sound", "VoiceVolume", "1"));
+    EXPECT_EQ(ReadFile(), "[Sound]\r\nMusicVolume=0.8\r\n; note\r\nVoiceVolume=1\r\n");
+}
+
+TEST(ProfileFile, Writing) {
+    struct Row {
+        const char* name;
+        std::string before;  // "<none>": no file
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const std::vector<Row> rows = {
+        {"creates the file", "<none>", "Sound", "MasterVolume", "1", "[Sound]\nMasterVolume=1\n"},
+        {"replaces in place, keeping the key's spelling and the other lines",
+         "; top\n[Sound]\nmastervolume=0.5\n\n; tail\nMusic=2\n", "SOUND", "MasterVolume", "1",
+         "; top\n[Sound]\nmastervolume=1\n\n; tail\nMusic=2\n"},
+        {"appends the key at the end of its section, before the blank lines",
+         "[Renderer]\nWidth=640\n\n[Sound]\nMusic=1\n", "Renderer", "Height", "480",
+         "[Renderer]\nWidth=640\nHeight=480\n\n[Sound]\nMusic=1\n"},
+        {"appends the section", "[Renderer]\nWidth=640", "Controls", "jump", "57",
+         "[Renderer]\nWidth=640\n[Controls]\njump=57\n"},
+        {"an empty value", "[A]\nk=v\n", "A", "k", "", "[A]\nk=\n"},
+        {"writes the first of duplicates", "[A]\nk=1\nk=2\n[a]\nk=3\n", "a", "K", "9", "[A]\nk=9\nk=2\n[a]\nk=3\n"},
+        {"a line break cannot smuggle in lines", "", "A", "k", "1\n[B]\nx=2", "[A]\nk=1\n"},
+    };
+    for (const Row& row : rows) {
+        TempDataDir dir;
+        if (row.before != "<none>") WriteFile(row.before);
+        ASSERT_TRUE(WriteProfileString(FILE_NAME, row.section, row.key, row.value)) << row.name;
+        EXPECT_EQ(ReadFile(), row.after) << row.name;
+        const std::string value = row.value;
+        EXPECT_EQ(ReadProfileString(FILE_NAME, row.section, row.key, "default"), value.substr(0, value.find('\n')))
+            << row.name;
+    }
+}
+
+TEST(ProfileFile, AWriteReplacesTheFileWholeAndLeavesNoTemporaryBehind) {
+    TempDataDir dir;
+    WriteFile("[A]\nk=1\n");
+    ASSERT_EQ(::chmod(FILE_NAME, 0640), 0);
+    // A reader holding the old file keeps seeing the old contents: the new ones are a new file.
+    std::ifstream old(FILE_NAME, std::ios::binary);
+    ASSERT_TRUE(WriteProfileString(FILE_NAME, "A", "k", "2"));
+    std::string oldText((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(oldText, "[A]\nk=1\n");
+    EXPECT_EQ(ReadFile(), "[A]\nk=2\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(FILE_NAME, &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the file keeps its permissions";
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        entries += entry.path().filename().string().rfind("settings.cfg", 0) == 0;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(ProfileFile, AWriteThatCannotBeMadeFailsAndLeavesNothingBehind) {
+    TempDataDir dir;
+    EXPECT_FALSE(WriteProfileString("no-such-dir/settings.cfg", "A", "k", "2"));
+    EXPECT_FALSE(std::filesystem::exists("no-such-dir"));
+    // A directory where the file should be cannot be replaced by it.
+    std::filesystem::create_directory(FILE_NAME);
+    EXPECT_FALSE(WriteProfileString(FILE_NAME, "A", "k", "2"));
+    EXPECT_TRUE(std::filesystem::is_directory(FILE_NAME));
+    EXPECT_EQ(ReadProfileString(FILE_NAME, "A", "k", "default"), "default");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        entries += entry.path().filename().string().rfind("settings.cfg", 0) == 0;
+    EXPECT_EQ(entries, 1) << "no temporary file is left";
+}
