@@ -17,9 +17,10 @@
 Application::Application(ApplicationOptions options)
     : timing(options.clock ? *options.clock : monotonicClock_), stateFactory_(std::move(options.stateFactory)) {
     // 1-3: the containers start empty; the settings file is "config.cfg" in the current directory.
-    // 4: the display settings. A negative size is no size at all, not four billion pixels.
-    const int width = std::max(0, ReadConfigInt("Renderer", "Width", "640"));
-    const int height = std::max(0, ReadConfigInt("Renderer", "Height", "480"));
+    // 4: the display settings. A negative size is no size at all (not four billion pixels), and no
+    // graphics device makes a back buffer wider or taller than 16384 pixels.
+    const int width = std::clamp(ReadConfigInt("Renderer", "Width", "640"), 0, 16384);
+    const int height = std::clamp(ReadConfigInt("Renderer", "Height", "480"), 0, 16384);
     const int refreshRate = std::max(0, ReadConfigInt("Renderer", "RefreshRate", "60"));
     const bool fullscreen = ReadConfigInt("Renderer", "Fullscreen", "1") != 0;
     const bool use32Bit = ReadConfigInt("Renderer", "Use32Bit", "1") != 0;

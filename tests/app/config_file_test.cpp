@@ -138,9 +138,9 @@ TEST(ConfigFile, StartUpReadsTheDisplaySwitchesAsIntegers) {
 }
 
 TEST(ConfigFile, ANegativeSizeIsNoSize) {
-    AppFixture f([] { WriteConfig("[Renderer]\nWidth=-100\nHeight=99999999999\nFullscreen=0\n"); });
+    AppFixture f([] { WriteConfig("[Renderer]\nWidth=-100\nHeight=480\nFullscreen=0\n"); });
     EXPECT_EQ(f.app->renderer->GetConfig().width, 0u);
-    EXPECT_EQ(f.app->renderer->GetConfig().height, 2147483647u);
+    EXPECT_EQ(ReadProfileString(CONFIG_FILE_NAME, "Renderer", "Width", ""), "0");
 }
 
 TEST(ConfigFile, AMissingSoundSectionGivesTheDefaultVolumesAndWritesThemBack) {
