@@ -24,16 +24,11 @@ size_t SkipSpaceAndSign(std::string_view text, bool& negative) {
 int ParseLeadingInt(std::string_view text) {
     bool negative = false;
     size_t i = SkipSpaceAndSign(text, negative);
-    // Gathered as a negative number, whose range reaches INT_MIN.
+    // Gathered as a negative number, whose range reaches INT_MIN; more digits only saturate.
     long long value = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
         value = value * 10 - (text[i] - '0');
-        if (value < INT_MIN) {
-            value = INT_MIN;
-            if (!negative) return INT_MAX;
-            while (i < text.size() && IsDigit(text[i])) ++i;
-            break;
-        }
+        if (value < INT_MIN) return negative ? INT_MIN : INT_MAX;
     }
     if (negative) return static_cast<int>(value);
     return value < -INT_MAX ? INT_MAX : static_cast<int>(-value);
