@@ -1,11 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/device_types.h"
+#include "platform/matrix.h"
 #include "platform/rect.h"
+#include "render/float_rect.h"
+#include "render/render_resource.h"
+#include "render/vertex_formats.h"
 
 class FrameTimer;
+class GlDevice;
+class GlSurface;
 class MainWindow;
 
 enum RendererFlags : uint32_t {
@@ -27,38 +37,163 @@ enum CameraMode {
     CAMERA_SCREEN = 2,
 };
 
-// The single drawing object. This first form keeps the frame cycle's window reactions (an
-// inactive window skips frames) and the camera mode; the drawing device comes with the renderer.
+// Exit codes of the device creation failures (a parent process sees 254 and 253).
+inline constexpr int EXIT_OUT_OF_VIDEO_MEMORY = -2;
+inline constexpr int EXIT_NO_DEVICE = -3;
+
+// The frame's clear colour.
+inline constexpr uint32_t CLEAR_COLOR = 0xFF003FBFu;
+
+// Point capacity of the drawing scratch arrays: a polygon has at most 63 points (its outline
+// repeats the first), a fan given to FanToTriangleList at most 8.
+inline constexpr int SCRATCH_VERTICES = 64;
+inline constexpr int MAX_POLYGON_POINTS = SCRATCH_VERTICES - 1;
+inline constexpr int MAX_FAN_POINTS = 8;
+
+// The single drawing object: the graphics device with its presentation settings, the frame
+// cycle, the world and screen cameras over the 640 x 480 virtual screen, the resource cache, the
+// drawing operations, the default font and the software cursor. Other code draws through it and
+// sets render states on its device directly.
 class Renderer {
 public:
+    // Creates the device (ending the process when none can be had), applies the start-up states,
+    // makes the default font, falloff and cursor records and loads the cursor image.
     Renderer(FrameTimer& timer, const RendererConfig& config);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
-    // 1 when the frame is to be drawn, 0 when it is skipped (window minimised or without focus).
+    void ApplyDefaultStates();
+    // 1 when a scene has begun and the frame is to be drawn, 0 when it is skipped.
     int BeginFrame();
+    // Draws the cursor, ends the scene, presents.
     void EndFrame();
     void HandleWindowMessage(uint32_t message, uintptr_t wParam);
+    void ResetDevice();
 
-    void SetWorldCameraCenter(float x, float y) { worldCenterX_ = x; worldCenterY_ = y; }
-    void SetWorldViewSize(float width, float height) { worldViewW_ = width; worldViewH_ = height; }
-    void GetWorldCameraCenter(float& x, float& y) const { x = worldCenterX_; y = worldCenterY_; }
-    void GetWorldViewSize(float& width, float& height) const { width = worldViewW_; height = worldViewH_; }
-
+    // Cameras.
+    void SetWorldCameraCenter(float x, float y);
+    void SetWorldViewSize(float width, float height);
+    void GetWorldCameraCenter(float& x, float& y) const { x = worldCamera_.x; y = worldCamera_.y; }
+    void GetWorldViewSize(float& width, float& height) const { width = worldCamera_.w; height = worldCamera_.h; }
     void SetCameraMode(int mode);
     int GetCameraMode() const { return cameraMode_; }
+    float GetBackBufferScale() const;
+    // Sets the device scissor rectangle from a rectangle of the current view and enables it.
+    void SetScissorRect(const IntRect& rect);
+
+    // The cursor.
+    void SetCursorImage(const char* fileName);
+    void SetCursorOffset(float x, float y) { cursorOffsetX_ = x; cursorOffsetY_ = y; }
+    void DrawCursor(float x, float y);
+
+    // Accessors.
+    GlDevice* GetDevice() const { return device_.get(); }
+    RenderResource* GetDefaultFont() const { return defaultFont_; }
+    RenderResource* GetFalloffTexture() const { return falloff_; }
+    RenderResource* GetCursorTexture() const { return cursor_; }
+    void GetCursorHalfSize(float& width, float& height) const { width = cursorHalfW_; height = cursorHalfH_; }
+    void GetBackBufferSize(uint32_t& width, uint32_t& height) const;
+    // The configured presentation parameters (what the settings file is written back from).
+    const PresentParameters& GetPresentParameters() const { return configuredParams_; }
+    // The parameters the device runs with (windowed: refresh rate 0).
+    const PresentParameters& GetPresentParametersInUse() const { return params_; }
+    MainWindow* GetWindowHandle() const { return window_; }
+    MainWindow* GetWindow() const { return window_; }
+    void SetDepth(float depth) { depth_ = depth; }
+    float GetDepth() const { return depth_; }
+    bool IsActive() const { return active_; }
+    bool IsDeviceLost() const { return lost_; }
+    IntRect GetClientRect() const { return clientRect_; }
+    const RendererConfig& GetConfig() const { return config_; }
+
+    // The resource cache.
+    RenderResource* FindResource(const RenderResource& key, ResourceKind kind) const;
+    RenderResource* LoadTexture(const std::string& fileName);
+    // The font record of that key with one more reference, or a new one.
+    RenderResource* LoadFont(float scale, const std::string& imagePath, const std::string& metricsPath);
+    // Appends a record a holder built itself (vertex buffers, render targets): count 1, not created.
+    RenderResource* AddResource(std::unique_ptr<RenderResource> record);
+    void CreateResource(RenderResource* record);
+    void DestroyResource(RenderResource* record);
+    // Count minus one; at zero the record leaves the cache and the holder's pointer becomes null.
+    void ReleaseResource(RenderResource*& holder);
+    void DestroyAllResources();
+    void CreateAllResources();
+    const std::vector<std::unique_ptr<RenderResource>>& GetResources() const { return cache_; }
+
+    // Light maps are redrawn after a device reset.
+    void RebuildLightMaps();
+
+    // Drawing.
+    void DrawFullScreenQuad();
+    void DrawColorRect(const FloatRect& rect, uint32_t color);
+    void DrawTexturedRect(RenderResource* texture, const FloatRect* rect);
+    void DrawNineSlice(RenderResource* texture, const FloatRect* rect, float border, float borderSize);
+    void DrawRotatedTexturedRect(RenderResource* texture, const FloatRect* rect, float angle, bool mirror,
+                                 float pivotX, float pivotY);
+    void DrawTexturedRectUV(const FloatRect* rect, const FloatRect* textureRect, RenderResource* texture);
+    void DrawSpriteFrame(const FloatRect* rect, const FloatRect* textureRect, RenderResource* texture, int frame);
+    void DrawLine(float x1, float y1, float x2, float y2);
+    void DrawColorQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                       uint32_t color);
+    void DrawFilledRect(float x, float y, float width, float height, uint32_t color);
+    // Convex polygons of 3 to MAX_POLYGON_POINTS points; others are refused.
+    void DrawPolygon(const Vector2* points, int count, uint32_t fillColor, uint32_t outlineColor);
+    void DrawRotatedPolygon(const Vector2* points, int count, uint32_t fillColor, uint32_t outlineColor, float angle,
+                            float x, float y);
+    void DrawTexturedPolygon(RenderResource* texture, const Vector2* points, const Vector2* uvs, int count);
 
     // Draws the main loop's statistics line with the default font.
     void DrawStatisticsLine(const std::string& text);
 
-    const RendererConfig& GetConfig() const { return config_; }
-    MainWindow* GetWindow() const { return config_.window; }
-    bool IsActive() const { return active_; }
-    int GetPresentCount() const { return presentCount_; }
+    // Test seam: what decides that the window is foreground, active and focused at once.
+    void SetForegroundCheck(std::function<bool()> check) { foregroundCheck_ = std::move(check); }
 
 private:
-    FrameTimer& timer_;
-    RendererConfig config_;
+    struct Camera {
+        float x = 320, y = 240, w = 640, h = 480;
+    };
+
+    void CreateDevice();
+    void ApplyView(float x, float y);
+    void ApplyProjection(float width, float height);
+    void ReadClientRect();
+    bool PrepareTexture(RenderResource* texture);
+    void DrawTexturedQuad(RenderResource* texture, const FloatRect& rect, const float u[4], const float v[4]);
+    // The (x, y) position on the virtual screen of the mouse pointer.
+    void GetVirtualCursorPosition(float& x, float& y) const;
+
+    Camera worldCamera_;
+    Camera screenCamera_;
     int cameraMode_ = CAMERA_WORLD;
-    float worldCenterX_ = 320, worldCenterY_ = 240, worldViewW_ = 640, worldViewH_ = 480;
+    bool lost_ = false;
     bool active_ = true;
-    int presentCount_ = 0;
+    std::unique_ptr<GlDevice> device_;
+    RenderResource* defaultFont_ = nullptr;
+    FrameTimer& timer_;
+    MainWindow* window_;
+    RendererConfig config_;
+    PresentParameters configuredParams_;
+    PresentParameters params_;
+    GlSurface* backBuffer_ = nullptr;
+    GlSurface* depthStencil_ = nullptr;
+    IntRect clientRect_;
+    std::vector<std::unique_ptr<RenderResource>> cache_;
+    ColoredVertex coloredScratch_[SCRATCH_VERTICES] = {};
+    TexturedVertex texturedScratch_[SCRATCH_VERTICES] = {};
+    float depth_ = 0;
+    RenderResource* falloff_ = nullptr;
+    RenderResource* cursor_ = nullptr;
+    bool cursorVisible_ = true;
+    float cursorScale_ = 1.0f;
+    float cursorOffsetX_ = -14, cursorOffsetY_ = -14;
+    float cursorHalfW_ = 16, cursorHalfH_ = 16;
+    std::function<bool()> foregroundCheck_;
 };
+
+// Turns a fan of `count` points (3..MAX_FAN_POINTS) into count - 2 separate triangles, each point
+// (x, y, 0, 1) transformed by `matrix`, z 0. Returns the position behind the last triangle
+// written; fans of other sizes write nothing.
+TexturedVertex* FanToTriangleList(const Vector2* uvs, const Vector2* points, int count, const Matrix& matrix,
+                                  TexturedVertex* out);

@@ -1,0 +1,238 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/device_types.h"
+#include "platform/matrix.h"
+#include "platform/rect.h"
+
+class GlDevice;
+
+// A colour or depth surface: the back buffer, a render-target texture's level 0, or a depth
+// surface. Rows are stored top row first in every surface.
+class GlSurface {
+public:
+    ~GlSurface();
+    GlSurface(const GlSurface&) = delete;
+    GlSurface& operator=(const GlSurface&) = delete;
+
+    uint32_t GetWidth() const { return width_; }
+    uint32_t GetHeight() const { return height_; }
+    SurfaceFormat GetFormat() const { return format_; }
+    bool IsDepth() const { return renderbuffer_ != 0; }
+
+private:
+    friend class GlDevice;
+    friend class GlTexture;
+    GlSurface() = default;
+
+    GlDevice* device_ = nullptr;
+    uint32_t width_ = 0, height_ = 0;
+    SurfaceFormat format_ = D3DFMT_UNKNOWN;
+    unsigned colorTexture_ = 0;   // colour surfaces: the texture drawn into (not owned)
+    unsigned framebuffer_ = 0;    // colour surfaces: their framebuffer object (owned)
+    unsigned renderbuffer_ = 0;   // depth surfaces: the depth storage (owned)
+    unsigned attachedDepth_ = 0;  // depth storage currently attached to framebuffer_
+};
+
+// A 2-D texture of ARGB texels. Level 0 can be locked for writing (not render targets); unlocking
+// uploads it and rebuilds the smaller levels.
+class GlTexture {
+public:
+    ~GlTexture();
+    GlTexture(const GlTexture&) = delete;
+    GlTexture& operator=(const GlTexture&) = delete;
+
+    uint32_t GetWidth() const { return width_; }
+    uint32_t GetHeight() const { return height_; }
+    uint32_t GetLevelCount() const { return levels_; }
+    uint32_t GetUsage() const { return usage_; }
+
+    // Level 0 as ARGB words, top row first; `pitch` receives the bytes per row. Null for render
+    // targets.
+    uint32_t* LockRect(int& pitch);
+    void UnlockRect();
+    // The level-0 surface of a render-target texture (owned by the texture), else null.
+    GlSurface* GetSurfaceLevel0() const { return surface_.get(); }
+
+    // Replaces level 0 with `pixels` (width x height ARGB words, top row first).
+    void Upload(const uint32_t* pixels);
+
+private:
+    friend class GlDevice;
+    GlTexture() = default;
+
+    GlDevice* device_ = nullptr;
+    unsigned id_ = 0;
+    uint32_t width_ = 0, height_ = 0, levels_ = 1, usage_ = 0;
+    std::vector<uint32_t> pixels_;  // level 0 of lockable textures
+    std::unique_ptr<GlSurface> surface_;
+};
+
+// Vertex data kept on the device: Lock hands out the buffer's memory, Unlock sends it.
+class GlVertexBuffer {
+public:
+    ~GlVertexBuffer();
+    GlVertexBuffer(const GlVertexBuffer&) = delete;
+    GlVertexBuffer& operator=(const GlVertexBuffer&) = delete;
+
+    uint32_t GetLength() const { return static_cast<uint32_t>(data_.size()); }
+    uint32_t GetFVF() const { return fvf_; }
+    // Size 0 locks the whole buffer. A range outside the buffer fails (null).
+    void* Lock(uint32_t offset, uint32_t size, uint32_t flags);
+    void Unlock();
+
+private:
+    friend class GlDevice;
+    GlVertexBuffer() = default;
+
+    GlDevice* device_ = nullptr;
+    unsigned id_ = 0;
+    uint32_t fvf_ = 0;
+    std::vector<uint8_t> data_;
+    bool locked_ = false;
+};
+
+// The game's graphics device: a Direct3D-9-like state machine over an OpenGL 3.3 core context.
+// Everything is drawn into an off-screen RGBA back buffer with a 24-bit depth / 8-bit stencil
+// surface; Present shows it in the window. Culling starts off: the game draws mirrored sprites and
+// body parts back-facing on purpose.
+class GlDevice {
+public:
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    // Creates the device for `params.deviceWindow`. On failure returns null with the reason.
+    static std::unique_ptr<GlDevice> Create(const PresentParameters& params, uint32_t behaviorFlags,
+                                            DeviceResult& result);
+    // Test hook: while set, every creation asks it first and fails with any result but D3D_OK.
+    using CreateHook = std::function<DeviceResult(uint32_t behaviorFlags)>;
+    static void SetCreateHook(CreateHook hook);
+
+    // Test hook: the next Present reports a lost device, and TestCooperativeLevel answers
+    // `cooperativeLevel` until Reset. A real OpenGL context is never lost.
+    void SimulateDeviceLoss(DeviceResult cooperativeLevel);
+    void SetCooperativeLevel(DeviceResult result) { cooperativeLevel_ = result; }
+    // Test hook: the next `count` vertex-buffer creations fail.
+    void FailVertexBufferCreations(int count) { failVertexBuffers_ = count; }
+
+    DeviceResult TestCooperativeLevel() const { return cooperativeLevel_; }
+    // Rebuilds the back buffer for `params` and restores every state to its default.
+    DeviceResult Reset(const PresentParameters& params);
+    DeviceResult Present();
+    DeviceResult BeginScene();
+    DeviceResult EndScene();
+    bool InScene() const { return inScene_; }
+    int GetPresentCount() const { return presentCount_; }
+
+    // Clears the whole current target (no scissor, no write mask); colour is ARGB.
+    DeviceResult Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil);
+
+    void SetRenderState(RenderStateType state, uint32_t value);
+    uint32_t GetRenderState(RenderStateType state) const { return renderStates_[state]; }
+    void SetSamplerState(uint32_t sampler, SamplerStateType type, uint32_t value);
+    uint32_t GetSamplerState(uint32_t sampler, SamplerStateType type) const;
+    void SetTransform(TransformType type, const Matrix& matrix);
+    const Matrix& GetTransform(TransformType type) const { return transforms_[type]; }
+    void SetMaterial(const Material& material) { material_ = material; }
+    const Material& GetMaterial() const { return material_; }
+    void SetFVF(uint32_t fvf) { fvf_ = fvf; }
+    uint32_t GetFVF() const { return fvf_; }
+    void SetTexture(uint32_t stage, GlTexture* texture);
+    GlTexture* GetTexture(uint32_t stage) const { return stage == 0 ? texture_ : nullptr; }
+
+    // Setting a render target also resets the viewport to the whole of it.
+    DeviceResult SetRenderTarget(uint32_t index, GlSurface* surface);
+    GlSurface* GetRenderTarget(uint32_t index) const { return index == 0 ? renderTarget_ : nullptr; }
+    DeviceResult SetDepthStencilSurface(GlSurface* surface);
+    GlSurface* GetDepthStencilSurface() const { return depthStencil_; }
+    GlSurface* GetBackBuffer() const { return backBuffer_.get(); }
+    GlSurface* GetAutoDepthStencil() const { return autoDepth_.get(); }
+    void SetViewport(const Viewport& viewport);
+    const Viewport& GetViewport() const { return viewport_; }
+    void SetScissorRect(const IntRect& rect);
+    const IntRect& GetScissorRect() const { return scissor_; }
+
+    // Draws from memory: the vertices are copied at the call.
+    DeviceResult DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                                 uint32_t stride);
+    DeviceResult SetStreamSource(uint32_t stream, GlVertexBuffer* buffer, uint32_t offset, uint32_t stride);
+    DeviceResult DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
+    int GetDrawCallCount() const { return drawCalls_; }
+
+    // `levels` 0 makes the full chain down to 1 x 1.
+    std::unique_ptr<GlTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                             SurfaceFormat format, MemoryPool pool, DeviceResult& result);
+    std::unique_ptr<GlSurface> CreateDepthStencilSurface(uint32_t width, uint32_t height, SurfaceFormat format,
+                                                         DeviceResult& result);
+    std::unique_ptr<GlVertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                       MemoryPool pool, DeviceResult& result);
+    uint32_t GetMaxTextureSize() const { return maxTextureSize_; }
+
+    // Reads a rectangle of a colour surface as ARGB words, top row first (tests, screenshots).
+    std::vector<uint32_t> ReadPixels(GlSurface* surface, int x, int y, int width, int height);
+
+private:
+    friend class GlSurface;
+    friend class GlTexture;
+    friend class GlVertexBuffer;
+    GlDevice() = default;
+    // A device object going away is no longer bound anywhere.
+    void Forget(const GlSurface* surface);
+    void Forget(const GlTexture* texture);
+    void Forget(const GlVertexBuffer* buffer);
+    bool Init(const PresentParameters& params);
+    bool CreateBackBuffer(uint32_t width, uint32_t height);
+    void ResetStates();
+    void BindTarget();
+    void ApplyStates(PrimitiveType type);
+    void SetupAttributes(uint32_t fvf, uint32_t stride, uintptr_t offset);
+    DeviceResult Draw(PrimitiveType type, uint32_t primitiveCount, uint32_t firstVertex);
+
+    void* context_ = nullptr;  // SDL_GLContext
+    MainWindow* window_ = nullptr;
+    PresentParameters params_;
+    std::unique_ptr<GlSurface> backBuffer_;
+    unsigned backBufferTexture_ = 0;
+    std::unique_ptr<GlSurface> autoDepth_;
+
+    std::array<uint32_t, D3DRS_STATE_COUNT> renderStates_{};
+    std::array<uint32_t, D3DSAMP_STATE_COUNT> samplerStates_{};
+    std::array<Matrix, D3DTS_COUNT> transforms_{};
+    Material material_;
+    uint32_t fvf_ = 0;
+    GlTexture* texture_ = nullptr;
+    GlSurface* renderTarget_ = nullptr;
+    GlSurface* depthStencil_ = nullptr;
+    Viewport viewport_;
+    IntRect scissor_;
+    GlVertexBuffer* stream_ = nullptr;
+    uint32_t streamOffset_ = 0, streamStride_ = 0;
+
+    unsigned program_ = 0, vertexArray_ = 0, sampler_ = 0;
+    unsigned streamBuffer_ = 0;
+    uint32_t streamCapacity_ = 0, streamUsed_ = 0;
+    struct Uniforms {
+        int worldViewProj, preTransformed, viewportSize, hasDiffuse, hasPointSize, lighting, ambient;
+        int pointSize, pointMin, pointMax, pointScale, hasTexture, pointSprite, alphaTest, alphaFunc, alphaRef;
+    } uniforms_{};
+    bool transformDirty_ = true;
+    uint32_t maxTextureSize_ = 0;
+    float maxPointSize_ = 1;
+
+    bool inScene_ = false;
+    int presentCount_ = 0;
+    int drawCalls_ = 0;
+    DeviceResult cooperativeLevel_ = D3D_OK;
+    bool presentReportsLost_ = false;
+    int failVertexBuffers_ = 0;
+};
+
+// Render-state values that are floats travel as their bit patterns.
+uint32_t FloatToStateValue(float value);
+float StateValueToFloat(uint32_t value);
