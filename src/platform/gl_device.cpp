@@ -250,6 +250,7 @@ void GlVertexBuffer::Unlock() {
 // ---- the device
 
 void GlDevice::Forget(const GlSurface* surface) {
+    applied_.valid = false;
     if (renderTarget_ == surface) {
         renderTarget_ = backBuffer_.get() != surface ? backBuffer_.get() : nullptr;
         if (renderTarget_) viewport_ = Viewport{0, 0, renderTarget_->width_, renderTarget_->height_, 0, 1};
@@ -259,6 +260,8 @@ void GlDevice::Forget(const GlSurface* surface) {
 
 void GlDevice::Forget(const GlTexture* texture) {
     if (texture_ == texture) texture_ = nullptr;
+    // A new texture may get the same GL name.
+    applied_.valid = false;
 }
 
 void GlDevice::Forget(const GlVertexBuffer* buffer) {
@@ -358,6 +361,7 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::CreateBackBuffer(uint32_t width, uint32_t height) {
+    applied_.valid = false;
     if (width > maxTextureSize_ || height > maxTextureSize_) return false;
     backBuffer_.reset();
     autoDepth_.reset();
@@ -471,6 +475,7 @@ DeviceResult GlDevice::Present() {
         x1 = x0 + outW;
         y1 = y0 + outH;
     }
+    applied_.valid = false;
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -503,6 +508,7 @@ void GlDevice::BindTarget() {
 }
 
 DeviceResult GlDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) {
+    applied_.valid = false;
     BindTarget();
     glDisable(GL_SCISSOR_TEST);
     GLbitfield mask = 0;
@@ -568,54 +574,81 @@ void GlDevice::SetViewport(const Viewport& viewport) { viewport_ = viewport; }
 void GlDevice::SetScissorRect(const IntRect& rect) { scissor_ = rect; }
 
 void GlDevice::ApplyStates(PrimitiveType type) {
-    BindTarget();
+    // Only what differs from what GL was last given is sent: most draws of a frame change
+    // nothing but the texture and the vertices.
+    Applied& a = applied_;
+    const bool all = !a.valid;
+    a.valid = true;
+    GlSurface* target = renderTarget_ ? renderTarget_ : backBuffer_.get();
+    if (all || a.target != target || a.depthStencil != depthStencil_ ||
+        std::memcmp(&a.viewport, &viewport_, sizeof viewport_) != 0) {
+        BindTarget();
+        a.target = target;
+        a.depthStencil = depthStencil_;
+        a.viewport = viewport_;
+    }
     const auto& rs = renderStates_;
-    if (rs[D3DRS_ZENABLE] && depthStencil_) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(CompareToGl(rs[D3DRS_ZFUNC]));
+    auto changed = [&](std::initializer_list<RenderStateType> states) {
+        bool differs = all;
+        for (RenderStateType st : states) {
+            differs = differs || a.states[st] != rs[st];
+            a.states[st] = rs[st];
+        }
+        return differs;
+    };
+    // Depth testing needs a depth surface; whether there is one is part of the target above.
+    const bool depthOn = rs[D3DRS_ZENABLE] && depthStencil_;
+    if (changed({D3DRS_ZENABLE, D3DRS_ZFUNC, D3DRS_ZWRITEENABLE}) || a.depthOn != depthOn) {
+        a.depthOn = depthOn;
+        if (depthOn) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(CompareToGl(rs[D3DRS_ZFUNC]));
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
         glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
     }
-    if (rs[D3DRS_ALPHABLENDENABLE]) {
-        glEnable(GL_BLEND);
+    if (changed({D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND})) {
+        if (rs[D3DRS_ALPHABLENDENABLE]) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
         glBlendFunc(BlendFactorToGl(rs[D3DRS_SRCBLEND]), BlendFactorToGl(rs[D3DRS_DESTBLEND]));
-    } else {
-        glDisable(GL_BLEND);
     }
-    if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        // Clockwise on screen is counter-clockwise in the mirrored storage.
-        glEnable(GL_CULL_FACE);
-        glFrontFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_CCW : GL_CW);
-        glCullFace(GL_BACK);
+    if (changed({D3DRS_CULLMODE})) {
+        if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_CCW : GL_CW);
+            glCullFace(GL_BACK);
+        }
     }
-    if (rs[D3DRS_SCISSORTESTENABLE]) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(scissor_.left, scissor_.top, std::max(0, scissor_.Width()), std::max(0, scissor_.Height()));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+    if (changed({D3DRS_SCISSORTESTENABLE}) || a.scissor != scissor_) {
+        a.scissor = scissor_;
+        if (rs[D3DRS_SCISSORTESTENABLE]) {
+            glEnable(GL_SCISSOR_TEST);
+            // Rows are stored top first, so the rectangle's top is GL's low y.
+            glScissor(scissor_.left, scissor_.top, std::max(0, scissor_.Width()), std::max(0, scissor_.Height()));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
     }
-    const uint32_t mask = rs[D3DRS_COLORWRITEENABLE];
-    glColorMask(mask & D3DCOLORWRITEENABLE_RED ? GL_TRUE : GL_FALSE, mask & D3DCOLORWRITEENABLE_GREEN ? GL_TRUE : GL_FALSE,
-                mask & D3DCOLORWRITEENABLE_BLUE ? GL_TRUE : GL_FALSE, mask & D3DCOLORWRITEENABLE_ALPHA ? GL_TRUE : GL_FALSE);
+    if (changed({D3DRS_COLORWRITEENABLE})) {
+        const uint32_t mask = rs[D3DRS_COLORWRITEENABLE];
+        glColorMask(mask & D3DCOLORWRITEENABLE_RED ? GL_TRUE : GL_FALSE,
+                    mask & D3DCOLORWRITEENABLE_GREEN ? GL_TRUE : GL_FALSE,
+                    mask & D3DCOLORWRITEENABLE_BLUE ? GL_TRUE : GL_FALSE,
+                    mask & D3DCOLORWRITEENABLE_ALPHA ? GL_TRUE : GL_FALSE);
+    }
 
-    if (transformDirty_) {
+    if (transformDirty_ || all) {
         const Matrix wvp = MatrixMultiply(MatrixMultiply(transforms_[D3DTS_WORLD], transforms_[D3DTS_VIEW]),
                                           transforms_[D3DTS_PROJECTION]);
         // Row-vector matrices read as column-major are transposed: M^T v equals v M.
         glUniformMatrix4fv(uniforms_.worldViewProj, 1, GL_FALSE, &wvp.m[0][0]);
         transformDirty_ = false;
     }
+
     const uint32_t fvf = fvf_;
-    glUniform1i(uniforms_.preTransformed, (fvf & D3DFVF_XYZRHW) ? 1 : 0);
-    glUniform2f(uniforms_.viewportSize, static_cast<float>(std::max(1u, viewport_.width)),
-                static_cast<float>(std::max(1u, viewport_.height)));
-    glUniform1i(uniforms_.hasDiffuse, (fvf & D3DFVF_DIFFUSE) ? 1 : 0);
-    glUniform1i(uniforms_.hasPointSize, (fvf & D3DFVF_PSIZE) ? 1 : 0);
-    // Pre-transformed vertices are never lit.
-    glUniform1i(uniforms_.lighting, rs[D3DRS_LIGHTING] && !(fvf & D3DFVF_XYZRHW) ? 1 : 0);
     // Lit colour with no light enabled: global ambient x material ambient + emissive.
     float ambient[4];
     ArgbToFloats(rs[D3DRS_AMBIENT], ambient);
@@ -624,20 +657,55 @@ void GlDevice::ApplyStates(PrimitiveType type) {
     ambient[0] = std::min(1.0f, ambient[0] * ma.r + me.r);
     ambient[1] = std::min(1.0f, ambient[1] * ma.g + me.g);
     ambient[2] = std::min(1.0f, ambient[2] * ma.b + me.b);
-    glUniform4fv(uniforms_.ambient, 1, ambient);
-    glUniform1f(uniforms_.pointSize, StateValueToFloat(rs[D3DRS_POINTSIZE]));
-    glUniform1f(uniforms_.pointMin, std::max(1.0f, StateValueToFloat(rs[D3DRS_POINTSIZE_MIN])));
-    glUniform1f(uniforms_.pointMax, std::min(maxPointSize_, StateValueToFloat(rs[D3DRS_POINTSIZE_MAX])));
-    glUniform1i(uniforms_.pointScale, rs[D3DRS_POINTSCALEENABLE] ? 1 : 0);
-    glUniform1i(uniforms_.pointSprite, type == D3DPT_POINTLIST && rs[D3DRS_POINTSPRITEENABLE] ? 1 : 0);
-    glUniform1i(uniforms_.alphaTest, rs[D3DRS_ALPHATESTENABLE] ? 1 : 0);
-    glUniform1i(uniforms_.alphaFunc, static_cast<GLint>(rs[D3DRS_ALPHAFUNC]));
-    glUniform1f(uniforms_.alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+    const int ints[UNIFORM_INTS] = {
+        (fvf & D3DFVF_XYZRHW) ? 1 : 0,
+        (fvf & D3DFVF_DIFFUSE) ? 1 : 0,
+        (fvf & D3DFVF_PSIZE) ? 1 : 0,
+        // Pre-transformed vertices are never lit.
+        rs[D3DRS_LIGHTING] && !(fvf & D3DFVF_XYZRHW) ? 1 : 0,
+        rs[D3DRS_POINTSCALEENABLE] ? 1 : 0,
+        type == D3DPT_POINTLIST && rs[D3DRS_POINTSPRITEENABLE] ? 1 : 0,
+        rs[D3DRS_ALPHATESTENABLE] ? 1 : 0,
+        static_cast<int>(rs[D3DRS_ALPHAFUNC]),
+        texture_ ? 1 : 0,
+    };
+    const int intLocations[UNIFORM_INTS] = {uniforms_.preTransformed, uniforms_.hasDiffuse, uniforms_.hasPointSize,
+                                            uniforms_.lighting,       uniforms_.pointScale, uniforms_.pointSprite,
+                                            uniforms_.alphaTest,      uniforms_.alphaFunc,  uniforms_.hasTexture};
+    for (int i = 0; i < UNIFORM_INTS; ++i) {
+        if (all || a.ints[i] != ints[i]) glUniform1i(intLocations[i], ints[i]);
+        a.ints[i] = ints[i];
+    }
+    const float floats[UNIFORM_FLOATS] = {
+        static_cast<float>(std::max(1u, viewport_.width)),
+        static_cast<float>(std::max(1u, viewport_.height)),
+        ambient[0],
+        ambient[1],
+        ambient[2],
+        ambient[3],
+        StateValueToFloat(rs[D3DRS_POINTSIZE]),
+        std::max(1.0f, StateValueToFloat(rs[D3DRS_POINTSIZE_MIN])),
+        std::min(maxPointSize_, StateValueToFloat(rs[D3DRS_POINTSIZE_MAX])),
+        static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF),
+    };
+    if (all || std::memcmp(a.floats, floats, sizeof floats) != 0) {
+        glUniform2f(uniforms_.viewportSize, floats[0], floats[1]);
+        glUniform4fv(uniforms_.ambient, 1, &floats[2]);
+        glUniform1f(uniforms_.pointSize, floats[6]);
+        glUniform1f(uniforms_.pointMin, floats[7]);
+        glUniform1f(uniforms_.pointMax, floats[8]);
+        glUniform1f(uniforms_.alphaRef, floats[9]);
+        std::memcpy(a.floats, floats, sizeof floats);
+    }
 
-    glUniform1i(uniforms_.hasTexture, texture_ ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->id_ : 0);
-    if (texture_) {
+    const unsigned textureId = texture_ ? texture_->id_ : 0;
+    if (all || a.texture != textureId) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureId);
+        a.texture = textureId;
+    }
+    if (texture_ && (all || a.sampler != samplerStates_)) {
+        a.sampler = samplerStates_;
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, AddressToGl(samplerStates_[D3DSAMP_ADDRESSU]));
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, AddressToGl(samplerStates_[D3DSAMP_ADDRESSV]));
         float border[4];
@@ -705,17 +773,30 @@ DeviceResult GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCou
         return D3DERR_INVALIDCALL;
     const uint32_t bytes = static_cast<uint32_t>(count * stride);
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-    if (streamUsed_ + bytes > streamCapacity_) {
+    // Vertices start at a whole number of strides, so the attribute layout set for this format
+    // stays valid and each draw only names its first vertex.
+    uint64_t offset = (uint64_t(streamUsed_) + stride - 1) / stride * stride;
+    if (offset + bytes > streamCapacity_) {
         // Orphan the streaming buffer: draws still reading the old storage keep it.
         streamCapacity_ = std::max(streamCapacity_, bytes);
         glBufferData(GL_ARRAY_BUFFER, streamCapacity_, nullptr, GL_STREAM_DRAW);
-        streamUsed_ = 0;
+        offset = 0;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, streamUsed_, bytes, vertices);
-    SetupAttributes(fvf_, stride, streamUsed_);
-    streamUsed_ += (bytes + 15u) & ~15u;
+    // The range was never written since the last orphaning, so no draw can still be reading it.
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), bytes,
+                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (!target) return D3DERR_INVALIDCALL;
+    std::memcpy(target, vertices, bytes);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    if (!streamLayoutValid_ || streamLayoutFvf_ != fvf_ || streamLayoutStride_ != stride) {
+        SetupAttributes(fvf_, stride, 0);
+        streamLayoutValid_ = true;
+        streamLayoutFvf_ = fvf_;
+        streamLayoutStride_ = stride;
+    }
+    streamUsed_ = static_cast<uint32_t>(offset + bytes);
     stream_ = nullptr;  // as Direct3D: a draw from memory unsets stream 0
-    return Draw(type, primitiveCount, 0);
+    return Draw(type, primitiveCount, static_cast<uint32_t>(offset / stride));
 }
 
 DeviceResult GlDevice::SetStreamSource(uint32_t stream, GlVertexBuffer* buffer, uint32_t offset, uint32_t stride) {
@@ -732,6 +813,7 @@ DeviceResult GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, u
     const uint64_t end = streamOffset_ + (uint64_t(startVertex) + count) * streamStride_;
     if (end > stream_->data_.size()) return D3DERR_INVALIDCALL;
     glBindBuffer(GL_ARRAY_BUFFER, stream_->id_);
+    streamLayoutValid_ = false;
     SetupAttributes(fvf_, streamStride_, streamOffset_ + uint64_t(startVertex) * streamStride_);
     return Draw(type, primitiveCount, 0);
 }
@@ -748,6 +830,7 @@ std::unique_ptr<GlTexture> GlDevice::CreateTexture(uint32_t width, uint32_t heig
     if (usage & D3DUSAGE_RENDERTARGET) levels = 1;
     if (levels == 0 || levels > fullChain) levels = fullChain;
 
+    applied_.valid = false;
     std::unique_ptr<GlTexture> texture(new GlTexture());
     texture->device_ = this;
     texture->width_ = width;
@@ -851,6 +934,7 @@ std::vector<uint32_t> GlDevice::ReadPixels(GlSurface* surface, int x, int y, int
         x + width > static_cast<int>(surface->width_) || y + height > static_cast<int>(surface->height_))
         return {};
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    applied_.valid = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());

@@ -217,10 +217,29 @@ private:
     unsigned program_ = 0, vertexArray_ = 0, sampler_ = 0;
     unsigned streamBuffer_ = 0;
     uint32_t streamCapacity_ = 0, streamUsed_ = 0;
+    // The attribute layout currently pointing into the streaming buffer.
+    bool streamLayoutValid_ = false;
+    uint32_t streamLayoutFvf_ = 0, streamLayoutStride_ = 0;
     struct Uniforms {
         int worldViewProj, preTransformed, viewportSize, hasDiffuse, hasPointSize, lighting, ambient;
         int pointSize, pointMin, pointMax, pointScale, hasTexture, pointSprite, alphaTest, alphaFunc, alphaRef;
     } uniforms_{};
+    static constexpr int UNIFORM_INTS = 9;
+    static constexpr int UNIFORM_FLOATS = 10;
+    // What GL was last given; not valid after anything else touched GL's state.
+    struct Applied {
+        bool valid = false;
+        const GlSurface* target = nullptr;
+        const GlSurface* depthStencil = nullptr;
+        Viewport viewport;
+        std::array<uint32_t, D3DRS_STATE_COUNT> states{};
+        bool depthOn = false;
+        IntRect scissor;
+        int ints[UNIFORM_INTS] = {};
+        float floats[UNIFORM_FLOATS] = {};
+        unsigned texture = 0;
+        std::array<uint32_t, D3DSAMP_STATE_COUNT> sampler{};
+    } applied_;
     bool transformDirty_ = true;
     uint32_t maxTextureSize_ = 0;
     float maxPointSize_ = 1;
