@@ -270,12 +270,20 @@ void GlDevice::Forget(const GlVertexBuffer* buffer) {
 
 void GlDevice::SetCreateHook(CreateHook hook) { CreateHookSlot() = std::move(hook); }
 
-std::unique_ptr<GlDevice> GlDevice::Create(const PresentParameters& params, uint32_t behaviorFlags,
-                                           DeviceResult& result) {
+void GlDevice::TakeWindowSize(PresentParameters& params) {
+    if (!params.windowed || !params.deviceWindow || !params.deviceWindow->GetSdlWindow()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(params.deviceWindow->GetSdlWindow(), &w, &h);
+    if (params.backBufferWidth == 0) params.backBufferWidth = static_cast<uint32_t>(std::max(w, 1));
+    if (params.backBufferHeight == 0) params.backBufferHeight = static_cast<uint32_t>(std::max(h, 1));
+}
+
+std::unique_ptr<GlDevice> GlDevice::Create(PresentParameters& params, uint32_t behaviorFlags, DeviceResult& result) {
     if (CreateHookSlot()) {
         result = CreateHookSlot()(behaviorFlags);
         if (result != D3D_OK) return nullptr;
     }
+    TakeWindowSize(params);
     if (!params.deviceWindow || !params.deviceWindow->GetSdlWindow() || params.backBufferWidth == 0 ||
         params.backBufferHeight == 0) {
         result = D3DERR_INVALIDCALL;
@@ -431,9 +439,10 @@ void GlDevice::SimulateDeviceLoss(DeviceResult cooperativeLevel) {
     cooperativeLevel_ = cooperativeLevel;
 }
 
-DeviceResult GlDevice::Reset(const PresentParameters& params) {
+DeviceResult GlDevice::Reset(PresentParameters& params) {
+    params.deviceWindow = window_;
+    TakeWindowSize(params);
     params_ = params;
-    params_.deviceWindow = window_;
     if (!CreateBackBuffer(params.backBufferWidth, params.backBufferHeight)) return D3DERR_INVALIDCALL;
     SDL_GL_SetSwapInterval(params.presentationInterval == D3DPRESENT_INTERVAL_ONE ? 1 : 0);
     ResetStates();

@@ -107,9 +107,9 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    // Creates the device for `params.deviceWindow`. On failure returns null with the reason.
-    static std::unique_ptr<GlDevice> Create(const PresentParameters& params, uint32_t behaviorFlags,
-                                            DeviceResult& result);
+    // Creates the device for `params.deviceWindow`. On failure returns null with the reason. A
+    // windowed back buffer of width or height 0 takes the window's; `params` receives the size.
+    static std::unique_ptr<GlDevice> Create(PresentParameters& params, uint32_t behaviorFlags, DeviceResult& result);
     // Test hook: while set, every creation asks it first and fails with any result but D3D_OK.
     using CreateHook = std::function<DeviceResult(uint32_t behaviorFlags)>;
     static void SetCreateHook(CreateHook hook);
@@ -123,7 +123,7 @@ public:
 
     DeviceResult TestCooperativeLevel() const { return cooperativeLevel_; }
     // Rebuilds the back buffer for `params` and restores every state to its default.
-    DeviceResult Reset(const PresentParameters& params);
+    DeviceResult Reset(PresentParameters& params);
     DeviceResult Present();
     DeviceResult BeginScene();
     DeviceResult EndScene();
@@ -182,6 +182,8 @@ private:
     friend class GlTexture;
     friend class GlVertexBuffer;
     GlDevice() = default;
+    // Fills a windowed back buffer's missing width or height from the window's client area.
+    static void TakeWindowSize(PresentParameters& params);
     // A device object going away is no longer bound anywhere.
     void Forget(const GlSurface* surface);
     void Forget(const GlTexture* texture);

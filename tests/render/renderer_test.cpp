@@ -50,6 +50,15 @@ TEST(Renderer, PresentParametersFollowTheSettingsFlags) {
     }
 }
 
+TEST(Renderer, AWindowedBackBufferWithoutAWidthTakesTheWindows) {
+    RendererFixture f({0, 480});
+    EXPECT_EQ(f.renderer->GetPresentParameters().backBufferWidth, 0u) << "written back as read";
+    uint32_t w = 0, h = 0;
+    f.renderer->GetBackBufferSize(w, h);
+    EXPECT_EQ(w, 1u) << "the window's client width";
+    EXPECT_EQ(h, 480u);
+}
+
 TEST(Renderer, CamerasMapTheirViewOverTheWholeBackBuffer) {
     struct Row {
         const char* name;
