@@ -1,0 +1,41 @@
+#pragma once
+
+// The physics benchmark's scene built on the bare Box2D library, with no listener: the baseline
+// the adapter is measured against. Not part of the game.
+
+#include <memory>
+
+struct RawSceneImpl;
+
+class RawBox2dScene {
+public:
+    // 200 static blocks, 300 dynamic boxes piled above them and 50 sensor bullets flying across.
+    RawBox2dScene();
+    ~RawBox2dScene();
+    void Step(float timeStep, int velocityIterations, int positionIterations);
+    int BodyCount() const;
+
+private:
+    std::unique_ptr<RawSceneImpl> impl_;
+};
+
+// The scene's layout, shared with the adapter's side of the benchmark.
+struct BenchLayout {
+    static constexpr int kBlocks = 200;
+    static constexpr int kBoxes = 300;
+    static constexpr int kBullets = 50;
+    // Block i: a 1 x 0.5 m block in rows of 20; box i: a 0.5 m box above the blocks; bullet i: a
+    // small sensor triangle starting left of the blocks moving right at 5 m/s.
+    static void Block(int i, float* x, float* y) {
+        *x = static_cast<float>(i % 20) * 2.5f;
+        *y = 10.0f + static_cast<float>(i / 20) * 6.0f;
+    }
+    static void Box(int i, float* x, float* y) {
+        *x = static_cast<float>(i % 20) * 2.5f + 0.1f * static_cast<float>(i % 3);
+        *y = 9.0f - static_cast<float>(i / 20) * 0.6f + static_cast<float>(i / 100) * 6.0f;
+    }
+    static void Bullet(int i, float* x, float* y) {
+        *x = -2.0f - static_cast<float>(i % 5);
+        *y = 9.6f + static_cast<float>(i / 5) * 0.3f;
+    }
+};
