@@ -8,6 +8,7 @@ const char* g_lastError = "";
 
 void SetPhysicsError(const char* text) { g_lastError = text; }
 const char* LastPhysicsError() { return g_lastError; }
+void ClearPhysicsError() { g_lastError = ""; }
 
 b2World::b2World(const b2AABB& worldAABB, const b2Vec2& gravity, bool doSleep) {
     (void)worldAABB;  // the library's world has no bounds

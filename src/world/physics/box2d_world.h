@@ -32,6 +32,7 @@ struct WorldImpl;
 
 // Why the last refused call was refused (a constant text; "" before any refusal).
 const char* LastPhysicsError();
+void ClearPhysicsError();
 
 class b2World {
 public:
