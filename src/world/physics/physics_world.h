@@ -58,10 +58,14 @@ public:
     // The first added record touching the shape that the predicate accepts, at output[0]; 1 or 0.
     int FindContactIf(const phys::b2Shape* shape, ContactRecord** output, ContactPredicate predicate);
 
+    // The buffer itself, records 0 .. contactCount - 1 (the bullet pools walk it directly).
     ContactRecord* contacts() { return contacts_.get(); }
     const ContactRecord* contacts() const { return contacts_.get(); }
 
-    std::unique_ptr<ContactRecord[]> contacts_;
+private:
+    std::unique_ptr<ContactRecord[]> contacts_;  // kMaxContacts records, allocated once
+
+public:
     int16_t contactCount = 0;
     std::unique_ptr<phys::b2World> world;
 

@@ -345,3 +345,26 @@ TEST(Adapter, RevoluteJointHoldsTheAnchorAndMirrorsLimits) {
     EXPECT_EQ(t.world.GetJointList(), nullptr);
     EXPECT_EQ(t.world.GetJointCount(), 0);
 }
+
+TEST(Adapter, TriggerZoneReportsPersistWhileABodyStaysInside) {
+    TestWorld t;
+    b2BodyDef zoneDef;
+    zoneDef.position.Set(0.0f, 4.0f);
+    b2Body* zoneBody = t.world.CreateBody(&zoneDef);
+    b2PolygonDef zoneShape;
+    zoneShape.SetAsBox(2.0f, 1.0f);
+    zoneShape.isSensor = true;
+    b2Shape* zone = zoneBody->CreateShape(&zoneShape);
+    StaticBox(t.world, 0.0f, 5.5f, 5.0f, 0.5f);
+    b2Body* box = DynamicBox(t.world, 0.0f, 0.0f, 0.5f, 0.5f);
+    box->AllowSleeping(false);
+    ASSERT_TRUE(t.StepUntil([&] { return t.recorder.Count('A', zone) > 0; }));
+    for (int i = 0; i < 120; ++i) t.world.Step(1.0f / 60.0f, 10, 10);  // falls in and rests on the block
+    t.recorder.events.clear();
+    for (int i = 0; i < 10; ++i) t.world.Step(1.0f / 60.0f, 10, 10);
+    EXPECT_GE(t.recorder.Count('P', zone), 10);
+    EXPECT_EQ(t.recorder.Count('R', zone), 0);
+    ASSERT_TRUE(box->SetXForm(b2Vec2(20.0f, 0.0f), 0.0f));
+    t.world.Step(1.0f / 60.0f, 10, 10);
+    EXPECT_GT(t.recorder.Count('R', zone), 0);
+}

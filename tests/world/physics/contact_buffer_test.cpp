@@ -150,9 +150,17 @@ TEST(ContactBuffer, RealContactsAreRecordedAndDieWithTheirBody) {
     StaticBox(world, 0.0f, 5.0f, 5.0f, 0.5f);
     b2Body* box = DynamicBox(world, 0.0f, 4.0f, 0.5f, 0.5f);
     b2Shape* shape = box->GetShapeList();
-    for (int i = 0; i < 5; ++i) world.Step(1.0f / 12.0f, 10, 10);
     ContactRecord* out[10] = {};
+    // Added in one tick, still found in the next tick of the same frame, gone after the clear.
+    world.Step(1.0f / 12.0f, 10, 10);
     ASSERT_GE(physics.CollectContacts(shape, out, 10), 1);
+    world.Step(1.0f / 12.0f, 10, 10);
+    EXPECT_GE(physics.CollectContacts(shape, out, 10), 1);
+    physics.ClearContacts();
+    world.Step(1.0f / 12.0f, 10, 10);
+    EXPECT_EQ(physics.CollectContacts(shape, out, 10), 0);
+    EXPECT_GT(physics.contactCount, 0);  // persisted records only
+    for (int i = 0; i < 2; ++i) world.Step(1.0f / 12.0f, 10, 10);
     const int before = physics.contactCount;
     ASSERT_TRUE(world.DestroyBody(box));
     EXPECT_EQ(physics.contactCount, before + 2);  // its Removes
