@@ -102,10 +102,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) {
+                cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                real[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    // CPU time is the measure: wall time also counts whatever else the machine runs.
+    std::map<std::string, double> cpu;
+    std::map<std::string, double> real;
 };
 
 }  // namespace
@@ -114,10 +119,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto raw = reporter.times.find("BM_RawBox2d");
-    const auto adapter = reporter.times.find("BM_AdapterWithRecording");
-    if (raw != reporter.times.end() && adapter != reporter.times.end() && raw->second > 0.0)
-        std::printf("adapter / raw Box2D per step: %.3fx (target at most 1.3x)\n", adapter->second / raw->second);
+    const auto raw = reporter.cpu.find("BM_RawBox2d");
+    const auto adapter = reporter.cpu.find("BM_AdapterWithRecording");
+    if (raw != reporter.cpu.end() && adapter != reporter.cpu.end() && raw->second > 0.0) {
+        std::printf("adapter / raw Box2D per step: %.3fx CPU time, %.3fx wall time (target at most 1.3x)\n",
+                    adapter->second / raw->second,
+                    reporter.real["BM_AdapterWithRecording"] / reporter.real["BM_RawBox2d"]);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -185,3 +185,39 @@ TEST(AdapterBadInput, ForeignObjectsAreRefused) {
     EXPECT_EQ(a.world.CreateJoint(&jd), nullptr);
     EXPECT_EQ(a.world.GetBodyCount(), 2);
 }
+
+TEST(AdapterBadInput, DegenerateOutlinesNeverStopTheWorld) {
+    // Outlines the checks let through without validation: wrong order, concave, flat, a point.
+    const std::vector<std::vector<b2Vec2>> outlines = {
+        {b2Vec2(0, 0), b2Vec2(0, 1), b2Vec2(1, 1), b2Vec2(1, 0)},
+        {b2Vec2(0, 0), b2Vec2(2, 0), b2Vec2(1, 0.2f), b2Vec2(2, 2), b2Vec2(0, 2)},
+        {b2Vec2(0, 0), b2Vec2(1, 0), b2Vec2(2, 0)},
+        {b2Vec2(0.5f, 0.5f), b2Vec2(0.5f, 0.5f), b2Vec2(0.5f, 0.5f)},
+        {b2Vec2(0, 0), b2Vec2(1, 0), b2Vec2(1, 0), b2Vec2(0, 1)},
+    };
+    TestWorld t;
+    float x = 0.0f;
+    for (const auto& outline : outlines) {
+        for (int kind = 0; kind < 3; ++kind) {  // static, dynamic, dynamic bullet
+            b2BodyDef bd;
+            bd.position.Set(x, kind == 0 ? 3.0f : 0.0f);
+            bd.isBullet = kind == 2;
+            b2Body* body = t.world.CreateBody(&bd);
+            b2PolygonDef pd;
+            pd.vertexCount = static_cast<int>(outline.size());
+            for (size_t i = 0; i < outline.size(); ++i) pd.vertices[i] = outline[i];
+            pd.isSensor = kind == 2 && x > 4.0f;
+            ASSERT_NE(body->CreateShape(&pd), nullptr);
+            if (kind > 0) {
+                b2MassData md;
+                md.mass = 1.0f;
+                md.I = 1.0f;
+                ASSERT_TRUE(body->SetMass(&md));
+                body->SetLinearVelocity(b2Vec2(kind == 2 ? 30.0f : 0.0f, 20.0f));
+            }
+            x += 0.7f;
+        }
+    }
+    StaticBox(t.world, 0.0f, 6.0f, 40.0f, 0.5f);
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(t.world.Step(1.0f / 12.0f, 10, 10));
+}
