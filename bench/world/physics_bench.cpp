@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "world/physics/physics_world.h"
 #include "world/physics/raw_box2d_scene.h"
@@ -94,18 +95,23 @@ void BM_RawBox2d(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_RawBox2d)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdapterWithRecording)->Unit(benchmark::kMillisecond);
+// Five repetitions each, interleaved at random (see main), compared by their medians: the machine
+// may be busy with other work, and that should hit both sides alike.
+BENCHMARK(BM_RawBox2d)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AdapterWithRecording)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Prints the usual table and remembers each benchmark's time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-                real[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.function_name;
+            if (median || (run.run_type == Run::RT_Iteration && !cpu.count(name))) {
+                cpu[name] = run.GetAdjustedCPUTime();
+                real[name] = run.GetAdjustedRealTime();
             }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     // CPU time is the measure: wall time also counts whatever else the machine runs.
@@ -116,7 +122,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto raw = reporter.cpu.find("BM_RawBox2d");
