@@ -225,7 +225,7 @@ std::unique_ptr<AlSoundDevice> AlSoundDevice::OpenLoopback(unsigned sampleRate) 
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                  ALC_STEREO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
-                                 ALC_SHORT_SOFT,
+                                 ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY,
                                  static_cast<ALCint>(sampleRate),
                                  ALC_HRTF_SOFT,
@@ -267,7 +267,7 @@ std::unique_ptr<StreamVoice> AlSoundDevice::CreateStreamVoice(const PcmFormat& f
 
 void AlSoundDevice::SetListenerPosition(float x, float y, float z) { alListener3f(AL_POSITION, x, y, z); }
 
-bool AlSoundDevice::Render(int16_t* out, int frames) {
+bool AlSoundDevice::Render(float* out, int frames) {
     if (!renderFunction_ || !out || frames <= 0) return false;
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderFunction_);
     render(static_cast<ALCdevice*>(device_), out, frames);

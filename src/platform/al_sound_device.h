@@ -12,7 +12,8 @@ class AlSoundDevice : public SoundDevice {
 public:
     // The system's default output; none when there is no usable output device.
     static std::unique_ptr<AlSoundDevice> OpenDefault();
-    // A device that plays into memory: nothing is heard, `Render` mixes on request. Stereo, 16-bit.
+    // A device that plays into memory: nothing is heard, `Render` mixes on request. Stereo floats
+    // (-1..1), so that silence is exactly zero (16-bit output would be dithered).
     static std::unique_ptr<AlSoundDevice> OpenLoopback(unsigned sampleRate);
 
     ~AlSoundDevice() override;
@@ -25,7 +26,7 @@ public:
     void SetListenerPosition(float x, float y, float z) override;
 
     // Loopback devices only: mixes `frames` stereo frames (interleaved left, right) into `out`.
-    bool Render(int16_t* out, int frames);
+    bool Render(float* out, int frames);
 
 private:
     AlSoundDevice(void* device, void* context, void* renderFunction);
