@@ -1,6 +1,5 @@
 #include "audio/sound.h"
 
-#include <cstring>
 #include <vector>
 
 #include "audio/ogg_stream.h"
