@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "audio/sound_system.h"
 #include "audio_fixtures.h"
@@ -134,6 +136,44 @@ TEST_F(SoundStreamTest, LoopingStreamWithNothingToDecodeEndsInsteadOfSpinning) {
     EXPECT_EQ(PlayHalves(voice, 10), 1);
     EXPECT_FALSE(voice->state.playing);
     EXPECT_TRUE(AllZero(voice->heard, 0));
+}
+
+// Damaged music is refused or plays what can be decoded, loops or ends; it never holds up a frame.
+TEST_F(SoundStreamTest, DamagedStreamsPlayWhatTheyCanAndNeverSpin) {
+    // Noise does not compress, so the file has many pages to damage.
+    std::vector<int16_t> noise(100000);
+    uint32_t state = 1;
+    for (int16_t& sample : noise) {
+        state = state * 214013u + 2531011u;
+        sample = static_cast<int16_t>(static_cast<int>((state >> 16) & 0x7FFF) - 16384);
+    }
+    WriteOggFile("good.ogg", noise, 1, 22050);
+    std::ifstream in("good.ogg", std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(file.size(), 20000u);
+    std::vector<uint8_t> scribbled = file;
+    for (std::size_t i = file.size() / 2; i < file.size() / 2 + 3000; ++i) scribbled[i] = static_cast<uint8_t>(i * 37);
+    std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<long>(file.size() * 2 / 3));
+    WriteBytes("scribbled.ogg", scribbled);
+    WriteBytes("cut.ogg", cut);
+    for (const char* path : {"scribbled.ogg", "cut.ogg"}) {
+        for (bool loop : {false, true}) {
+            Sound* sound = nullptr;
+            device->lastStream = nullptr;
+            system->CreateSound(path, loop, sound, false, SOUNDCAT_MUSIC);
+            // The decoder may refuse the file outright ("File not OGG"): a silent sound.
+            if (!sound->loaded) continue;
+            FakeStreamVoice* voice = device->lastStream;
+            sound->Play();
+            const int halves = PlayHalves(voice, 12);
+            // A non-looping stream ends; a looping one goes on, or ends when it has nothing to play.
+            if (!loop || halves < 12) {
+                EXPECT_FALSE(voice->state.playing) << path << loop;
+                EXPECT_LE(halves, 4) << path << loop;
+            }
+            system->DeleteSound(sound);
+        }
+    }
 }
 
 TEST_F(SoundStreamTest, UnloadedAndDeletedStreamsAreLeftOutOfTheService) {
