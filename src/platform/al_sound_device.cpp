@@ -184,6 +184,11 @@ private:
     bool playing_ = false;
 };
 
+// Every sound of a level holds its own source for as long as it exists (each character and weapon
+// has a few), so ask for more than OpenAL Soft's default of 256.
+constexpr ALCint MONO_SOURCES = 1024;
+constexpr ALCint STEREO_SOURCES = 32;
+
 // Settings of a fresh context: distance model and the listener's frame.
 void SetUpContext() {
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -204,7 +209,8 @@ AlSoundDevice::AlSoundDevice(void* device, void* context, void* renderFunction)
 std::unique_ptr<AlSoundDevice> AlSoundDevice::OpenDefault() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    const ALCint attributes[] = {ALC_MONO_SOURCES, MONO_SOURCES, ALC_STEREO_SOURCES, STEREO_SOURCES, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
@@ -230,6 +236,10 @@ std::unique_ptr<AlSoundDevice> AlSoundDevice::OpenLoopback(unsigned sampleRate) 
                                  static_cast<ALCint>(sampleRate),
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
+                                 ALC_MONO_SOURCES,
+                                 MONO_SOURCES,
+                                 ALC_STEREO_SOURCES,
+                                 STEREO_SOURCES,
                                  0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {

@@ -105,6 +105,16 @@ TEST_F(LoopbackRenderTest, WavPlaysAtItsVolumeAndSlowsDownWithTheFrequencyScale)
     EXPECT_GT(right, 2.0 * left);
 }
 
+// A level holds a few sounds per character and weapon, each with its own source.
+TEST_F(LoopbackRenderTest, HundredsOfSoundsAllLoad) {
+    WriteBytes("click.wav", MakeWavBytes(SineSamples(2000, RATE, 441), 1, RATE));
+    for (int i = 0; i < 600; ++i) {
+        Sound* sound = nullptr;
+        system->CreateSound("click.wav", false, sound, true, SOUNDCAT_SOUND);
+        ASSERT_TRUE(sound->loaded) << i;
+    }
+}
+
 TEST_F(LoopbackRenderTest, LoopingStreamKeepsPlayingAndRecoversFromALongFrame) {
     // Half a second of tone: a loop of several halves' worth over the test.
     WriteOggFile("loop.ogg", SineSamples(500, RATE, RATE / 2), 1, RATE);
