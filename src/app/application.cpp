@@ -7,6 +7,8 @@
 #include "app/config_file.h"
 #include "audio/sound_system.h"
 #include "gui/gui_manager.h"
+#include "gui/gui_panel.h"
+#include "gui/hint_window.h"
 #include "input/input_system.h"
 #include "platform/fatal_error.h"
 #include "platform/main_window.h"
@@ -77,15 +79,7 @@ Application::Application(ApplicationOptions options)
     fpsTimer = 0;
 
     // 14: the hint window, the first root of the GUI so every later widget draws over it.
-    auto hint = std::make_unique<GuiPanel>(renderer.get(), input.get(), gui.get());
-    hint->x = 100;
-    hint->y = 140;
-    hint->w = 440;
-    hint->h = 200;
-    hint->owner = this;
-    hintWindow = static_cast<GuiPanel*>(gui->AddWidget(std::move(hint), nullptr));
-    hintWindow->SetProperty(WIDGET_PROP_IMAGE, "gui/hint.png");
-    hintWindow->visible = false;
+    hintWindow = CreateHintWindow(*gui, this);
 
     // 15: the first screen.
     window->SetTitle("Game ready");
