@@ -1,7 +1,11 @@
 #include "world/play_state.h"
 
 #include "app/application.h"
+#include "input/input_system.h"
 
 PlayState::PlayState(Application& app) : GameState(app) {}
 
-void PlayState::Update() {}
+// Until this screen is built, Escape leads back to the main menu.
+void PlayState::Update() {
+    if (app.input->GetKeyState(KEY_ESCAPE) == KEY_PRESSED) app.RequestState(STATE_MAIN_MENU);
+}
