@@ -88,6 +88,8 @@ Application::Application(ApplicationOptions options)
 }
 
 Application::~Application() {
+    // A state still alive (the loop never ran) deletes its widgets while the GUI exists.
+    currentState.reset();
     settings.clear();
     gui.reset();
     physics.reset();

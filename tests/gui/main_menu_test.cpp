@@ -141,6 +141,8 @@ TEST_P(VolumeSlider, SetsItsOwnVolumeAndWritesItOnRelease) {
     f.Frame({WM_LBUTTONDOWN});
     f.MoveTo(488, y);
     EXPECT_FLOAT_EQ((sound.*c.get)(), 0.8f);
+    // Hover is judged against the knob before the move placed it, so the pointer settles once.
+    f.MoveTo(488, y);
     EXPECT_EQ(ReadConfigString("Sound", c.key, ""), before) << "written only on release";
     f.Frame({WM_LBUTTONUP});
     EXPECT_EQ(ReadConfigString("Sound", c.key, ""), "0.8");
