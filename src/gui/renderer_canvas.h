@@ -2,6 +2,7 @@
 
 #include "gui/gui_canvas.h"
 
+class Font;
 class Renderer;
 
 // The game's canvas: every operation is the renderer's own (text through its default font).
@@ -30,5 +31,8 @@ public:
     void DrawString(uint32_t colour, const std::string& text, float x, float y) override;
 
 private:
+    // The renderer's default font, created on first use.
+    Font* DefaultFont();
+
     Renderer* renderer_;
 };

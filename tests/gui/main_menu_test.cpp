@@ -16,6 +16,8 @@ TEST(MainMenu, BuildsTheLayoutWithOnlyTheLogoAndItsButtonsShowing) {
     MenuFixture f;
     MainMenuState& m = f.menu();
     EXPECT_EQ(f.app->renderer->GetCursorTexture()->name, "engine/cursor.png");
+    ASSERT_NE(m.root->image, nullptr);
+    EXPECT_EQ(m.root->image->name, "gui/logo_menu.png");
     ASSERT_GE(f.app->gui->roots.size(), 2u);
     EXPECT_EQ(f.app->gui->roots[1].get(), m.root);
     EXPECT_TRUE(m.root->visible);
