@@ -38,8 +38,9 @@ for entry in "$data"/*; do ln -s "$entry" "$work/run/$(basename "$entry")"; done
 printf '[Renderer]\nWidth=640\nHeight=480\nFullscreen=0\n' >"$work/run/config.cfg"
 
 cd "$work/run"
-# The child's leak report is not wanted here (the test binaries check leaks).
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
+# The child's leak report is not wanted here (the test binaries check leaks); OpenAL plays into its
+# null device, as a machine without a sound card here would otherwise stop at the "no sound" box.
+ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
 window=""
