@@ -111,3 +111,66 @@ TEST(PlaceholderStates, EscapeLeadsBackToTheMainMenu) {
         EXPECT_EQ(f.app->pendingStateId, STATE_MAIN_MENU);
     }
 }
+
+namespace {
+
+// Whole frames of the real loop over the menu: the scripted clock moves one tick per frame, the
+// messages given are recorded as if by the frame's pump and reach the GUI in the next frame.
+void LoopFrame(MenuFixture& f, std::initializer_list<uint32_t> messages = {}) {
+    for (uint32_t m : messages) {
+        WindowMessage record;
+        record.message = m;
+        f.app->window->messages.push_back(record);
+    }
+    f.clock.now += 1.0 / 120;
+    ASSERT_FALSE(f.app->RunFrame());
+}
+
+// The scripted pointer at a virtual-screen point (the client area is one pixel larger).
+void PointAt(MenuFixture& f, const Widget* w) {
+    f.device->cursorX = w->x + w->w / 2 + 1;
+    f.device->cursorY = w->y + w->h / 2 + 1;
+}
+
+// Five frames: arrive, move, press, release, rest.
+void LoopClick(MenuFixture& f, const Widget* w) {
+    PointAt(f, w);
+    LoopFrame(f);
+    LoopFrame(f, {WM_MOUSEMOVE});
+    f.device->mouse.buttons[0] = 0x80;
+    LoopFrame(f, {WM_LBUTTONDOWN});
+    f.device->mouse.buttons[0] = 0;
+    LoopFrame(f, {WM_LBUTTONUP});
+    LoopFrame(f);
+}
+
+}  // namespace
+
+TEST(HintWindow, FreezesTheMenuUntilAFreshPressAfterOneSecond) {
+    MenuFixture f;
+    ASSERT_FALSE(f.app->BeginRun());
+    MainMenuState& menu = f.menu();
+    f.app->ShowHint("A hint");
+    // A click during the delay reaches the widgets but no tick of the menu sees it.
+    LoopClick(f, menu.optionsButton);
+    EXPECT_FALSE(menu.optionsColumn->visible);
+    EXPECT_TRUE(f.app->hintWindow->visible);
+    int ticks = 5;
+    while (f.app->hintDelay > 0) {
+        LoopFrame(f);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 121);
+    // The press closes the hint in a tick the menu does not run; the release that follows
+    // completes the click, and the running menu sees it.
+    PointAt(f, menu.optionsButton);
+    LoopFrame(f, {WM_MOUSEMOVE});
+    f.device->mouse.buttons[0] = 0x80;
+    LoopFrame(f, {WM_LBUTTONDOWN});
+    EXPECT_FALSE(f.app->hintWindow->visible);
+    EXPECT_FALSE(menu.optionsColumn->visible);
+    f.device->mouse.buttons[0] = 0;
+    LoopFrame(f, {WM_LBUTTONUP});
+    EXPECT_TRUE(menu.optionsColumn->visible);
+    f.app->EndRun();
+}
