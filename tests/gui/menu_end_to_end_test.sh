@@ -61,9 +61,9 @@ move_to() {
   local cx cy
   read -r cx cy < <(to_client "$1" "$2")
   xdotool mousemove --window "$window" $((cx - 1)) "$cy"
-  sleep 0.1
+  sleep 0.15
   xdotool mousemove --window "$window" "$cx" "$cy"
-  sleep 0.1
+  sleep 0.15
 }
 click_at() {
   move_to "$1" "$2"
