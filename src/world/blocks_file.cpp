@@ -177,8 +177,8 @@ bool CanWrite(const BlockRecord& block, const std::string& texture) {
 
 }  // namespace
 
-bool WriteBlocksFile(const std::string& path, const std::vector<BlockRecord>& blocks, const std::string& base) {
-    std::string text = std::to_string(blocks.size()) + "\n";
+bool FormatBlocks(const std::vector<BlockRecord>& blocks, const std::string& base, std::string& text) {
+    text = std::to_string(blocks.size()) + "\n";
     for (const BlockRecord& block : blocks) {
         const std::string texture = PathRelativeToBase(block.texture, base);
         if (!CanWrite(block, texture)) return false;
@@ -197,6 +197,12 @@ bool WriteBlocksFile(const std::string& path, const std::vector<BlockRecord>& bl
         AppendFixed(text, block.rotation);
         text += '\n';
     }
+    return true;
+}
+
+bool WriteBlocksFile(const std::string& path, const std::vector<BlockRecord>& blocks, const std::string& base) {
+    std::string text;
+    if (!FormatBlocks(blocks, base, text)) return false;
 
     const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");

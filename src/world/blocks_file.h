@@ -64,6 +64,8 @@ BlocksFileContent ReadBlocksFile(const std::string& path);
 // texts over their limits, a vertex count outside 3..8, numbers that are not finite). Texture
 // paths under `base` (the current directory with a trailing '/') are written relative to it.
 bool WriteBlocksFile(const std::string& path, const std::vector<BlockRecord>& blocks, const std::string& base);
+// The text WriteBlocksFile writes; false when a block cannot be written.
+bool FormatBlocks(const std::vector<BlockRecord>& blocks, const std::string& base, std::string& text);
 // The current directory followed by '/'.
 std::string CurrentDirectoryBase();
 
