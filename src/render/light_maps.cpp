@@ -1,4 +1,107 @@
+#include <algorithm>
+
+#include "platform/gl_device.h"
 #include "render/renderer.h"
 
-// Light maps are drawn by the lighting code; without lights there is nothing to redraw.
-void Renderer::RebuildLightMaps() {}
+Light* Renderer::AddLight() {
+    lights_.push_back(std::make_unique<Light>());
+    return lights_.back().get();
+}
+
+void Renderer::RemoveLight(Light* light) {
+    auto it = std::find_if(lights_.begin(), lights_.end(), [&](const auto& l) { return l.get() == light; });
+    if (it != lights_.end()) lights_.erase(it);
+}
+
+Occluder* Renderer::AddOccluder(const Vector2* vertices, int count, bool castsShadow) {
+    auto occluder = std::make_unique<Occluder>();
+    occluder->vertices = vertices;
+    occluder->vertexCount = count;
+    occluder->active = 1;
+    occluder->castsShadow = castsShadow ? 1 : 0;
+    occluders_.push_back(std::move(occluder));
+    return occluders_.back().get();
+}
+
+void Renderer::RemoveOccluder(Occluder* occluder) {
+    auto it = std::find_if(occluders_.begin(), occluders_.end(), [&](const auto& o) { return o.get() == occluder; });
+    if (it != occluders_.end()) occluders_.erase(it);
+}
+
+int Renderer::TransformOccluder(const Occluder* occluder, Vector2* out) const {
+    return occluder ? TransformOccluderVertices(*occluder, out) : 0;
+}
+
+uint32_t Renderer::GetLightColorAt(float x, float y) const { return ComputeLightColorAt(lights_, occluders_, x, y); }
+
+void Renderer::RebuildLightMaps() {
+    for (const auto& light : lights_) RenderLightMap(light.get());
+}
+
+void Renderer::RenderLightMap(Light* light) {
+    // A light without a render target has nowhere to draw; clearing would hit the back buffer.
+    RenderResource* map = light ? light->lightMap : nullptr;
+    if (!map || map->kind != RESOURCE_RENDER_TARGET) return;
+    if (!map->created) CreateResource(map);
+    if (!map->renderTarget.surface) return;
+    GlDevice& d = *device_;
+    d.SetRenderTarget(0, map->renderTarget.surface);
+    d.SetDepthStencilSurface(map->renderTarget.depthStencil.get());
+    d.Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000u, 1.0f, 0);
+
+    if (light->enabled) {
+        const float r = light->radius;
+        SetCameraMode(CAMERA_WORLD);
+        SetWorldViewSize(2 * r, 2 * r);
+        // Only alpha is written: first the falloff over the whole map...
+        d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALPHA);
+        d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+        SetWorldCameraCenter(r, r);
+        const FloatRect square{0, 2 * r, 0, 2 * r};
+        DrawTexturedRect(falloff_, &square);
+        // ...then, with both factors zero, every occluder and its shadow as alpha 0.
+        d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+        d.SetTexture(0, nullptr);
+        d.SetFVF(COLORED_VERTEX_FVF);
+        SetWorldCameraCenter(light->x, light->y);
+        Vector2 points[SCRATCH_VERTICES];
+        for (const auto& occluder : occluders_) {
+            if (occluder->castsShadow != 1 || occluder->active != 1) continue;
+            const int count = TransformOccluder(occluder.get(), points);
+            if (count < 3) continue;
+            for (int i = 0; i < count; ++i) coloredScratch_[i] = {points[i].x, points[i].y, 0.0f, 0xFFFFFFFFu};
+            d.DrawPrimitiveUP(D3DPT_TRIANGLEFAN, static_cast<uint32_t>(count - 2), coloredScratch_,
+                              sizeof(ColoredVertex));
+            const int triangles = BuildShadowStrip(points, count, r, coloredScratch_, light->x, light->y);
+            if (triangles > 0)
+                d.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, static_cast<uint32_t>(triangles), coloredScratch_,
+                                  sizeof(ColoredVertex));
+        }
+        d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALL);
+        d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    }
+    d.SetRenderTarget(0, backBuffer_);
+    d.SetDepthStencilSurface(depthStencil_);
+}
+
+void Renderer::CompositeLight(Light* light) {
+    if (!light) return;
+    GlDevice& d = *device_;
+    // Clear the back buffer's alpha, then copy the map's alpha over the light's square.
+    d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALPHA);
+    d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+    d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+    DrawFullScreenQuad();
+    d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    d.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
+    const FloatRect square{light->x - light->radius, light->x + light->radius, light->y - light->radius,
+                           light->y + light->radius};
+    if (light->lightMap) DrawTexturedRect(light->lightMap, &square);
+    d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALL);
+    // From here until the next reset of the default states, fully transparent texels are dropped.
+    d.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}

@@ -10,6 +10,7 @@
 #include "platform/matrix.h"
 #include "platform/rect.h"
 #include "render/float_rect.h"
+#include "render/light.h"
 #include "render/render_resource.h"
 #include "render/vertex_formats.h"
 
@@ -122,8 +123,21 @@ public:
     void CreateAllResources();
     const std::vector<std::unique_ptr<RenderResource>>& GetResources() const { return cache_; }
 
-    // Light maps are redrawn after a device reset.
+    // Point lights and shadow occluders (light_maps.cpp). Lights and occluders are records their
+    // creators fill and own through these calls; the lists keep insertion order.
+    Light* AddLight();
+    void RemoveLight(Light* light);
+    // Every light's map, in list order (after loading, block removal and a device reset).
     void RebuildLightMaps();
+    void RenderLightMap(Light* light);
+    // Writes the light's map into the back buffer's alpha over the light's square.
+    void CompositeLight(Light* light);
+    Occluder* AddOccluder(const Vector2* vertices, int count, bool castsShadow);
+    void RemoveOccluder(Occluder* occluder);
+    int TransformOccluder(const Occluder* occluder, Vector2* out) const;
+    uint32_t GetLightColorAt(float x, float y) const;
+    const LightList& GetLights() const { return lights_; }
+    const OccluderList& GetOccluders() const { return occluders_; }
 
     // Drawing.
     void DrawFullScreenQuad();
@@ -190,6 +204,8 @@ private:
     float cursorOffsetX_ = -14, cursorOffsetY_ = -14;
     float cursorHalfW_ = 16, cursorHalfH_ = 16;
     std::function<bool()> foregroundCheck_;
+    LightList lights_;
+    OccluderList occluders_;
 };
 
 // Turns a fan of `count` points (3..MAX_FAN_POINTS) into count - 2 separate triangles, each point
