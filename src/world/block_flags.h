@@ -18,3 +18,12 @@ inline constexpr int BLOCK_TRIGGER_FLAGS = BLOCK_TRIGGER_ONCE | BLOCK_TRIGGER_MI
 // A breakable block that has lost its Solid flag (or never had it) is broken: it no longer
 // collides and is not drawn.
 inline bool IsBrokenBlock(int flags) { return (flags & BLOCK_BREAKABLE) && !(flags & BLOCK_SOLID); }
+
+// The passes of the level's drawing a block belongs to, by its flags (broken blocks are in none).
+// The opaque pass: everything not blended.
+inline bool InOpaquePass(int flags) { return !IsBrokenBlock(flags) && !(flags & BLOCK_ALPHA_BLEND); }
+// The blended pass: blended blocks, after the opaque pass.
+inline bool InBlendedPass(int flags) { return !IsBrokenBlock(flags) && (flags & BLOCK_ALPHA_BLEND); }
+// Each light's additive pass: the blocks that are not Solid (opaque ones only inside the light's
+// square, blended ones always).
+inline bool InLightPass(int flags) { return !IsBrokenBlock(flags) && !(flags & BLOCK_SOLID); }

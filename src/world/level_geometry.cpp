@@ -1,0 +1,378 @@
+#include "world/level_geometry.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/application.h"
+#include "input/input_system.h"
+#include "platform/gl_device.h"
+#include "platform/main_window.h"
+#include "platform/message_box.h"
+#include "render/renderer.h"
+#include "world/entity_manager.h"
+#include "world/physics/body_user_data.h"
+#include "world/physics/box2d_world.h"
+#include "world/physics/collision_table.h"
+#include "world/physics/physics_world.h"
+#include "world/physics/polygon_geometry.h"
+#include "world/rigid_block.h"
+#include "world/trigger_zone.h"
+
+namespace {
+
+constexpr float RIGID_BLOCK_DENSITY = 10.0f;
+constexpr size_t MAX_WARNINGS_SHOWN = 12;
+
+}  // namespace
+
+LevelGeometry::LevelGeometry(Application& app, const std::string& blocksFile) : Entity(app) {
+    type = ENTITY_LEVEL;
+    entityManager = EntityManager::Published(app);
+    LoadBlocksFile(blocksFile);
+    ambientColour = PLAY_AMBIENT_COLOR;
+    Publish();
+}
+
+LevelGeometry::LevelGeometry(Application& app) : Entity(app) {
+    type = ENTITY_LEVEL;
+    editor = true;
+    loaded = true;
+    ambientColour = EDITOR_AMBIENT_COLOR;
+    Publish();
+}
+
+LevelGeometry::~LevelGeometry() {
+    ClearBlocks();
+    // The registry must not keep the address of a member that is going away.
+    app.UnpublishVariable(AMBIENT_COLOR_VARIABLE, &ambientColour);
+}
+
+void LevelGeometry::Publish() { app.PublishVariable(AMBIENT_COLOR_VARIABLE, &ambientColour, VARIABLE_COLOR); }
+
+void LevelGeometry::TextureSize(Block* block, float& width, float& height) {
+    width = height = 1.0f;
+    RenderResource* texture = block->texture;
+    if (!texture) return;
+    if (!texture->created) app.renderer->CreateResource(texture);
+    if (!texture->texture) return;
+    if (texture->texture->GetWidth() > 0) width = static_cast<float>(texture->texture->GetWidth());
+    if (texture->texture->GetHeight() > 0) height = static_cast<float>(texture->texture->GetHeight());
+}
+
+void LevelGeometry::ScaleTextureToPixels(Block* block) {
+    float width = 1, height = 1;
+    TextureSize(block, width, height);
+    block->scaleX *= width;
+    block->scaleY *= height;
+}
+
+void LevelGeometry::ScaleTextureToRelative(Block* block) {
+    float width = 1, height = 1;
+    TextureSize(block, width, height);
+    block->scaleX /= width;
+    block->scaleY /= height;
+}
+
+Block* LevelGeometry::AddBlock(int vertexCount, const Vector2* vertices, float rotation, int flags,
+                               const std::string& texture, const std::string& properties, float uOffset, float vOffset,
+                               float scaleX, float scaleY, std::string* problem) {
+    if (vertexCount < MIN_BLOCK_VERTICES || vertexCount > MAX_BLOCK_VERTICES || !vertices) {
+        if (problem) *problem = "vertex count " + std::to_string(vertexCount) + " is outside 3..8";
+        return nullptr;
+    }
+    // The outline relative to the vertices' mean, in metres: what the body's shape is made of.
+    Vector2 m;
+    for (int i = 0; i < vertexCount; ++i) {
+        m.x += vertices[i].x;
+        m.y += vertices[i].y;
+    }
+    m.x /= static_cast<float>(vertexCount);
+    m.y /= static_cast<float>(vertexCount);
+    phys::b2PolygonDef shape;
+    shape.vertexCount = vertexCount;
+    for (int i = 0; i < vertexCount; ++i)
+        shape.vertices[i].Set((vertices[i].x - m.x) * METRES_PER_PIXEL, (vertices[i].y - m.y) * METRES_PER_PIXEL);
+    // An outline the physics library would assert on is refused before anything is made.
+    const phys::PolygonCheck check = phys::CheckPolygon(shape.vertices, vertexCount);
+    if (check != phys::POLYGON_OK) {
+        if (problem) *problem = std::string("outline refused: ") + phys::PolygonCheckText(check);
+        return nullptr;
+    }
+    if ((flags & BLOCK_RIGID) && (flags & BLOCK_TRIGGER_FLAGS)) {
+        // One body cannot be both a sensor and a loose object: the trigger is kept.
+        flags &= ~BLOCK_RIGID;
+        if (problem) *problem = "a trigger block cannot be a rigid block; Rigid block removed";
+    }
+
+    auto owned = std::make_unique<Block>();
+    Block* block = owned.get();
+    block->texture = app.renderer->LoadTexture(texture);
+    block->vertexCount = vertexCount;
+    std::copy(vertices, vertices + vertexCount, block->vertices);
+    block->uOffset = uOffset;
+    block->vOffset = vOffset;
+    block->scaleX = scaleX;
+    block->scaleY = scaleY;
+    block->rotation = rotation;
+    ScaleTextureToPixels(block);
+    block->ComputeTexCoords();
+
+    shape.friction = 1.0f;
+    shape.restitution = 0.0f;
+    shape.density = 0.0f;
+    shape.isSensor = false;
+    shape.userData = HitEffectToUserData(HIT_SMOKE);
+    shape.filter = collision::FILTER_SOLID_BLOCK;
+    block->flags = flags;
+    block->properties = properties;
+
+    phys::b2BodyDef body;
+    body.position.Set(m.x * METRES_PER_PIXEL, m.y * METRES_PER_PIXEL);
+    body.angle = 0.0f;
+    body.allowSleep = true;
+    body.isSleeping = false;
+
+    // Entities exist only in play, with a manager to own them.
+    EntityManager* owner = editor ? nullptr : entityManager;
+    int working = flags;
+    auto attach = [&](Entity* entity) {
+        owner->Add(entity);
+        block->attached = entity;
+    };
+    if (working & BLOCK_TRIGGER_ONCE) {
+        working &= ~BLOCK_SOLID;
+        if (owner) attach(new TriggerOnce(app, block));
+    }
+    if (working & BLOCK_TRIGGER_MISSION_COMPLETED) {
+        working &= ~BLOCK_SOLID;
+        if (owner) attach(new MissionTrigger(app, block));
+    }
+    if (working & BLOCK_TRIGGER_HINT) {
+        working &= ~BLOCK_SOLID;
+        if (owner) attach(new HintTrigger(block, app));
+    }
+    const bool rigid = working & BLOCK_RIGID;
+    if (rigid) {
+        shape.density = RIGID_BLOCK_DENSITY;
+        body.isSleeping = true;
+        shape.filter.groupIndex = collision::GROUP_NONE;
+        working &= ~BLOCK_SOLID;
+        if (owner) attach(new RigidBlock(app, block));
+    } else if (!(working & BLOCK_SOLID)) {
+        shape.filter.groupIndex = collision::GROUP_NEVER_TOUCH;
+        shape.filter.maskBits = collision::MASK_NONE;
+    }
+    if (working & BLOCK_LADDER) shape.filter.groupIndex = collision::GROUP_LADDER;
+
+    // A trigger has already given the block its sensor body.
+    if (!block->body) {
+        block->body = app.physics->world->CreateBody(&body);
+        if (block->body) block->body->CreateShape(&shape);
+    }
+    if (rigid) {
+        if (block->body) block->body->SetMassFromShapes();
+    } else {
+        block->occluder = app.renderer->AddOccluder(block->vertices, block->vertexCount, working & BLOCK_SOLID);
+    }
+    blocks.push_back(std::move(owned));
+    ++blockCount;
+    return block;
+}
+
+void LevelGeometry::LoadBlocksFile(const std::string& path) {
+    loaded = false;
+    loadWarnings.clear();
+    BlocksFileContent content = ReadBlocksFile(path);
+    if (!content.opened) return;
+    loadWarnings = std::move(content.warnings);
+    int index = 0;
+    for (const BlockRecord& record : content.blocks) {
+        ++index;
+        const std::string label = path + ": block with texture " + record.texture;
+        // A missing image would end the program when the block is first drawn.
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(record.texture, error)) {
+            loadWarnings.push_back(label + ": the texture file does not exist; block skipped");
+            continue;
+        }
+        Vector2 vertices[MAX_BLOCK_VERTICES];
+        for (int i = 0; i < record.vertexCount; ++i) vertices[i] = {record.vertices[i].x, record.vertices[i].y};
+        std::string problem;
+        Block* block = AddBlock(record.vertexCount, vertices, record.rotation, record.flags, record.texture,
+                                record.properties, record.uOffset, record.vOffset, record.scaleX, record.scaleY,
+                                &problem);
+        if (!block) loadWarnings.push_back(label + ": " + problem + "; block skipped");
+        else if (!problem.empty()) loadWarnings.push_back(label + ": " + problem);
+    }
+    loaded = true;
+    app.renderer->RebuildLightMaps();
+    if (!loadWarnings.empty()) {
+        std::string text = "The level file has problems:\n";
+        for (size_t i = 0; i < loadWarnings.size() && i < MAX_WARNINGS_SHOWN; ++i) text += loadWarnings[i] + "\n";
+        if (loadWarnings.size() > MAX_WARNINGS_SHOWN)
+            text += "... and " + std::to_string(loadWarnings.size() - MAX_WARNINGS_SHOWN) + " more\n";
+        ShowMessageBox(app.window.get(), text, "Level file", MESSAGE_ICON_WARNING);
+    }
+}
+
+bool LevelGeometry::SaveBlocksFile(const std::string& path) {
+    std::vector<BlockRecord> records;
+    records.reserve(blocks.size());
+    for (const auto& block : blocks) {
+        if (block->properties.empty()) block->properties = "#";
+        BlockRecord record;
+        record.texture = block->texture ? block->texture->name : std::string();
+        record.vertexCount = block->vertexCount;
+        for (int i = 0; i < block->vertexCount; ++i) record.vertices[i] = {block->vertices[i].x, block->vertices[i].y};
+        record.flags = block->flags;
+        record.properties = block->properties;
+        float width = 1, height = 1;
+        TextureSize(block.get(), width, height);
+        record.uOffset = block->uOffset;
+        record.vOffset = block->vOffset;
+        record.scaleX = block->scaleX / width;
+        record.scaleY = block->scaleY / height;
+        record.rotation = block->rotation;
+        records.push_back(std::move(record));
+    }
+    return WriteBlocksFile(path, records, CurrentDirectoryBase());
+}
+
+void LevelGeometry::DestroyBlockObjects(Block* block) {
+    if (block->body) app.physics->world->DestroyBody(block->body);
+    block->body = nullptr;
+    if (block->occluder) app.renderer->RemoveOccluder(block->occluder);
+    block->occluder = nullptr;
+    app.renderer->ReleaseResource(block->texture);
+}
+
+void LevelGeometry::RemoveBlock(Block* block) {
+    auto it = std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b.get() == block; });
+    if (it == blocks.end()) return;
+    DestroyBlockObjects(block);
+    blocks.erase(it);
+    --blockCount;
+    app.renderer->RebuildLightMaps();
+}
+
+void LevelGeometry::ClearBlocks() {
+    for (const auto& block : blocks) DestroyBlockObjects(block.get());
+    blocks.clear();
+    blockCount = 0;
+}
+
+void LevelGeometry::Update() {
+    if (!loaded) return;
+    PhysicsWorld& physics = *app.physics;
+    for (const auto& block : blocks) {
+        if (!(block->flags & BLOCK_BREAKABLE) || !(block->flags & BLOCK_SOLID)) continue;
+        phys::b2Shape* shape = block->Shape();
+        if (!shape || !physics.FindImpactContact(shape)) continue;
+        block->flags &= ~BLOCK_SOLID;
+        phys::b2FilterData filter = shape->GetFilterData();
+        filter.maskBits = collision::MASK_BROKEN_BLOCK;
+        filter.groupIndex = collision::GROUP_BROKEN_BLOCK;
+        shape->SetFilterData(filter);
+        physics.world->Refilter(shape);
+    }
+}
+
+void LevelGeometry::DrawBlock(Block* block) {
+    if (block->attached) block->attached->Render();
+    else app.renderer->DrawTexturedPolygon(block->texture, block->vertices, block->texCoords, block->vertexCount);
+}
+
+void LevelGeometry::Render() {
+    if (!loaded) return;
+    Renderer& renderer = *app.renderer;
+    GlDevice& d = *renderer.GetDevice();
+    const float n = static_cast<float>(blocks.size());
+    auto depthOf = [&](size_t i) { return static_cast<float>(i) / n - 1.0f; };
+    auto each = [&](bool backwards, auto&& visit) {
+        if (backwards)
+            for (size_t i = blocks.size(); i-- > 0;) visit(i, blocks[i].get());
+        else
+            for (size_t i = 0; i < blocks.size(); ++i) visit(i, blocks[i].get());
+    };
+
+    d.SetRenderState(D3DRS_ZENABLE, 1);
+    d.SetRenderState(D3DRS_LIGHTING, 1);
+    d.SetRenderState(D3DRS_AMBIENT, ambientColour);
+    d.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    // Opaque pass from the last block to the first; the depth values keep later blocks in front.
+    each(true, [&](size_t i, Block* b) {
+        if (!InOpaquePass(b->flags)) return;
+        if (b->flags & BLOCK_ALPHA_TEST) d.SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+        renderer.SetDepth(depthOf(i));
+        DrawBlock(b);
+    });
+    d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    each(false, [&](size_t i, Block* b) {
+        if (!InBlendedPass(b->flags)) return;
+        if (b->flags & BLOCK_ALPHA_TEST) d.SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+        renderer.SetDepth(depthOf(i));
+        DrawBlock(b);
+    });
+    d.SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+
+    for (const auto& light : renderer.GetLights()) {
+        renderer.SetDepth(0);
+        d.SetRenderState(D3DRS_ZENABLE, 0);
+        renderer.CompositeLight(light.get());
+        d.SetRenderState(D3DRS_AMBIENT, light->color);
+        d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
+        d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+        d.SetRenderState(D3DRS_ZENABLE, 1);
+        const FloatRect square{light->x - light->radius, light->x + light->radius, light->y - light->radius,
+                               light->y + light->radius};
+        each(true, [&](size_t i, Block* b) {
+            if (!InLightPass(b->flags) || (b->flags & BLOCK_ALPHA_BLEND)) return;
+            if (!PolygonOverlapsRect(b->vertices, b->vertexCount, square)) return;
+            renderer.SetDepth(depthOf(i));
+            DrawBlock(b);
+        });
+        each(false, [&](size_t i, Block* b) {
+            if (!InLightPass(b->flags) || !(b->flags & BLOCK_ALPHA_BLEND)) return;
+            renderer.SetDepth(depthOf(i));
+            DrawBlock(b);
+        });
+    }
+
+    d.SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+    d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d.SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFFu);
+    d.SetRenderState(D3DRS_LIGHTING, 0);
+    renderer.SetDepth(0);
+    d.SetRenderState(D3DRS_ZENABLE, 0);
+    d.SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+}
+
+Block* LevelGeometry::FindBlockAt(float x, float y) const {
+    const phys::b2Vec2 p(x * METRES_PER_PIXEL, y * METRES_PER_PIXEL);
+    for (size_t i = blocks.size(); i-- > 0;) {
+        const Block* block = blocks[i].get();
+        const phys::b2Shape* shape = block->Shape();
+        if (shape && shape->TestPoint(block->body->GetXForm(), p)) return blocks[i].get();
+    }
+    return nullptr;
+}
+
+Block* LevelGeometry::FindBlockUnderMouse() const {
+    float x0 = 0, y0 = 0, w = 0, h = 0;
+    app.renderer->GetWorldCameraCenter(x0, y0);
+    app.renderer->GetWorldViewSize(w, h);
+    const float cx = static_cast<float>(app.input->cursorX), cy = static_cast<float>(app.input->cursorY);
+    return FindBlockAt(cx * w / 640.0f + x0 - w / 2, cy * h / 480.0f + y0 - h / 2);
+}
+
+Block* LevelGeometry::MoveBlockInOrder(Block* block, bool later) {
+    auto it = std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b.get() == block; });
+    if (it == blocks.end()) return block;
+    if (later && it + 1 == blocks.end()) return block;
+    if (!later && it == blocks.begin()) return block;
+    std::iter_swap(it, later ? it + 1 : it - 1);
+    return block;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "world/block.h"
+#include "world/block_flags.h"
+#include "world/entity.h"
+
+class EntityManager;
+
+inline constexpr uint32_t PLAY_AMBIENT_COLOR = 0xFF333333u;
+inline constexpr uint32_t EDITOR_AMBIENT_COLOR = 0xFFFFFFFFu;
+// The registry name of the ambient colour characters shade themselves with.
+inline constexpr const char* AMBIENT_COLOR_VARIABLE = "ambient_color";
+
+// The solid world of a level: its blocks with their bodies, occluders and (in play) trigger and
+// rigid-block entities. Breaks breakable blocks on hard impacts and draws the blocks in an opaque
+// pass, a blended pass and one additive pass per point light. The map editor uses a variant that
+// makes no entities.
+class LevelGeometry : public Entity {
+public:
+    // Play: takes the published entity manager and reads the blocks file.
+    LevelGeometry(Application& app, const std::string& blocksFile);
+    // Editor: no file, no manager, white ambient, starts loaded so blocks can be added at once.
+    explicit LevelGeometry(Application& app);
+    ~LevelGeometry() override;
+
+    void Update() override;
+    void Render() override;
+
+    // Adds every usable block of the file; problems are collected in loadWarnings and shown in
+    // one message. The geometry is loaded when the file could be opened.
+    void LoadBlocksFile(const std::string& path);
+    // Writes every block through a temporary file; false (old file kept) when it failed.
+    bool SaveBlocksFile(const std::string& path);
+
+    // Builds a block and appends it; none (and `problem` set) when the outline is not one the
+    // physics world can take or the counts are out of range.
+    Block* AddBlock(int vertexCount, const Vector2* vertices, float rotation, int flags, const std::string& texture,
+                    const std::string& properties, float uOffset, float vOffset, float scaleX, float scaleY,
+                    std::string* problem = nullptr);
+    void RemoveBlock(Block* block);
+    void ClearBlocks();
+
+    Block* FindBlockAt(float x, float y) const;
+    Block* FindBlockUnderMouse() const;
+    Block* MoveBlockInOrder(Block* block, bool later);
+    void ScaleTextureToPixels(Block* block);
+    void ScaleTextureToRelative(Block* block);
+
+    std::vector<std::unique_ptr<Block>> blocks;
+    bool loaded = false;
+    bool editor = false;
+    int blockCount = 0;
+    uint32_t ambientColour = PLAY_AMBIENT_COLOR;
+    EntityManager* entityManager = nullptr;
+    // What the last LoadBlocksFile left out or changed, one line each.
+    std::vector<std::string> loadWarnings;
+
+private:
+    void Publish();
+    // The power-of-two size the renderer gives the block's texture; 1 for a texture without size,
+    // so the two scale conversions stay inverse.
+    void TextureSize(Block* block, float& width, float& height);
+    void DrawBlock(Block* block);
+    void DestroyBlockObjects(Block* block);
+};
