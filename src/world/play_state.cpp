@@ -2,10 +2,59 @@
 
 #include "app/application.h"
 #include "input/input_system.h"
+#include "render/renderer.h"
+#include "world/entity_file_lights.h"
+#include "world/entity_manager.h"
+#include "world/level_geometry.h"
+#include "world/level_manifest.h"
+#include "world/physics/physics_world.h"
 
-PlayState::PlayState(Application& app) : GameState(app) {}
+namespace {
 
-// Until this screen is built, Escape leads back to the main menu.
+constexpr float CAMERA_SPEED = 600.0f;  // pixels per second of game time
+
+bool Held(InputSystem& input, const char* action) {
+    const KeyState state = input.GetActionState(action);
+    return state == KEY_PRESSED || state == KEY_HELD;
+}
+
+}  // namespace
+
+PlayState::PlayState(Application& app) : GameState(app) {
+    manager = std::make_unique<EntityManager>(app);
+    app.settings["EntityManager"] = PointerToText(manager.get());
+    const LevelManifest manifest = ReadLevelManifest(app.settings["LevelName"]);
+    level = new LevelGeometry(app, manifest.blocksFile);
+    manager->Add(level);
+    LoadStaticPointLights(app, *manager, manifest.entityFile, nullptr);
+    app.renderer->RebuildLightMaps();
+    app.renderer->SetWorldViewSize(640, 480);
+}
+
+PlayState::~PlayState() {
+    manager->DeleteAll();
+    app.settings.erase("EntityManager");
+}
+
 void PlayState::Update() {
-    if (app.input->GetKeyState(KEY_ESCAPE) == KEY_PRESSED) app.RequestState(STATE_MAIN_MENU);
+    InputSystem& input = *app.input;
+    if (input.GetKeyState(KEY_ESCAPE) == KEY_PRESSED) {
+        app.RequestState(STATE_MAIN_MENU);
+        return;
+    }
+    const float step = CAMERA_SPEED * static_cast<float>(app.tickDt);
+    if (Held(input, "move_left")) cameraX -= step;
+    if (Held(input, "move_right")) cameraX += step;
+    if (Held(input, "move_up")) cameraY -= step;
+    if (Held(input, "move_down")) cameraY += step;
+    app.physics->world->Step(10.0f * static_cast<float>(app.tickDt), 10, 10);
+    manager->camera[0] = cameraX;
+    manager->camera[1] = cameraY;
+    manager->UpdateAll();
+}
+
+void PlayState::Draw() {
+    manager->camera[0] = cameraX;
+    manager->camera[1] = cameraY;
+    manager->RenderAll();
 }

@@ -1,13 +1,24 @@
 #pragma once
 
+#include <memory>
+
 #include "app/game_state.h"
 
-// State 1: a level being played.
+class EntityManager;
+class LevelGeometry;
+
+// State 1: a level being played. For now it shows the level named by "LevelName": its blocks and
+// point lights, under a camera the movement keys pan; Escape returns to the main menu.
 class PlayState : public GameState {
 public:
     explicit PlayState(Application& app);
+    ~PlayState() override;
 
     void Update() override;
-    void Draw() override {}
+    void Draw() override;
     void DrawOverlay() override {}
+
+    std::unique_ptr<EntityManager> manager;
+    LevelGeometry* level = nullptr;
+    float cameraX = 320, cameraY = 240;
 };

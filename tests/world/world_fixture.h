@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +21,27 @@
 #include "world/physics/box2d_world.h"
 #include "world/physics/physics_world.h"
 
+// Run in a fresh data directory before the application is built: when the data tree has no light
+// falloff yet, the directory gets its own engine folder with one (alpha 1 - d / R), so lights can
+// be drawn.
+inline void InstallTestFalloff() {
+    namespace fs = std::filesystem;
+    if (fs::exists("engine/flare.dds")) return;
+    fs::remove("engine");
+    fs::create_directories("engine");
+    fs::copy_file(fs::path(GAME_DATA_DIR) / "engine" / "cursor.png", "engine/cursor.png");
+    std::vector<uint32_t> pixels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
+            pixels[y * 64 + x] = uint32_t(std::lround(std::max(0.0f, 1 - d / 32) * 255)) << 24 | 0xFFFFFF;
+        }
+    WriteTestFile("engine/flare.dds", EncodeTestImage(TestImageFormat::DdsArgb, 64, 64, pixels));
+}
+
 class WorldFixture {
 public:
-    WorldFixture() {
+    explicit WorldFixture(const std::function<void()>& beforeStart = {}) : fixture(beforeStart) {
         manager = std::make_unique<EntityManager>(app());
         app().settings["EntityManager"] = PointerToText(manager.get());
         texture = WritePng("block.png", 64, 64);

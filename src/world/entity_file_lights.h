@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Application;
+class EntityManager;
+
+// Makes a StaticPointLight for every "staticpointlight" record of an entity file and adds it to
+// the manager; the other record kinds are read past. Until the game's entity loader exists this
+// is how a level's lights come to life. Returns false when the file could not be opened; problems
+// (an unknown record, a value that cannot be read) stop the reading and are added to `warnings`.
+bool LoadStaticPointLights(Application& app, EntityManager& manager, const std::string& path,
+                           std::vector<std::string>* warnings);
