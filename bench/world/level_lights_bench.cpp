@@ -1,0 +1,295 @@
+// A level of 1,000 blocks with 8 point lights at 640 x 480 on the offscreen device: the cost of one
+// frame of LevelGeometry::Render (opaque, blended and eight additive passes) and of rebuilding the
+// 8 light maps, each against the same triangles drawn in one batched call of plain OpenGL on the
+// same context. The ratios are printed after the table.
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/application.h"
+#include "platform/gl_device.h"
+#include "render/renderer.h"
+#include "world/entity_manager.h"
+#include "world/level_geometry.h"
+#include "world/static_point_light.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int BLOCKS = 1000;
+constexpr int LIGHTS = 8;
+
+class IdleState : public GameState {
+public:
+    using GameState::GameState;
+    void Update() override {}
+    void Draw() override {}
+    void DrawOverlay() override {}
+};
+
+// An uncompressed 32-bit DDS of the linear falloff, for a data tree that has none yet.
+void WriteFalloff(const fs::path& path) {
+    const int size = 64;
+    std::vector<uint32_t> words(32, 0);
+    words[0] = 124;                                   // header size
+    words[1] = 0x100F;                                // caps, height, width, pitch, pixel format
+    words[2] = size;                                  // height
+    words[3] = size;                                  // width
+    words[4] = size * 4;                              // pitch
+    words[18] = 32;                                   // pixel format size
+    words[19] = 0x41;                                 // RGB with alpha
+    words[21] = 32;                                   // bits
+    words[22] = 0x00FF0000;
+    words[23] = 0x0000FF00;
+    words[24] = 0x000000FF;
+    words[25] = 0xFF000000;
+    words[26] = 0x1000;                               // texture
+    std::ofstream out(path, std::ios::binary);
+    out.write("DDS ", 4);
+    out.write(reinterpret_cast<const char*>(words.data()), 124);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
+            const uint32_t p = uint32_t(std::lround(std::max(0.0f, 1 - d / 32) * 255)) << 24 | 0xFFFFFF;
+            out.write(reinterpret_cast<const char*>(&p), 4);
+        }
+}
+
+struct Scene {
+    Scene() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("GAME_HEADLESS_DIALOGS", "1", 0);
+        // A working directory over the data tree, with a falloff of its own when needed.
+        char pattern[] = "/tmp/level-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+        for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR))
+            if (entry.path().filename() != "config.cfg" && entry.path().filename() != "engine")
+                fs::create_symlink(entry.path(), folder / entry.path().filename());
+        fs::create_directories(folder / "engine");
+        for (const auto& entry : fs::directory_iterator(fs::path(GAME_DATA_DIR) / "engine"))
+            fs::create_symlink(entry.path(), folder / "engine" / entry.path().filename());
+        if (!fs::exists(folder / "engine" / "flare.dds")) WriteFalloff(folder / "engine" / "flare.dds");
+        std::ofstream(folder / "config.cfg") << "[Renderer]\nFullscreen=0\nWidth=640\nHeight=480\n";
+        if (chdir(folder.c_str()) != 0) std::abort();
+
+        ApplicationOptions options;
+        options.stateFactory = [](Application& a, int) -> std::unique_ptr<GameState> {
+            return std::make_unique<IdleState>(a);
+        };
+        app = std::make_unique<Application>(std::move(options));
+        manager = std::make_unique<EntityManager>(*app);
+        app->settings["EntityManager"] = PointerToText(manager.get());
+        level = std::make_unique<LevelGeometry>(*app, "");
+        level->loaded = true;
+        // 40 x 25 blocks of 16 x 19 pixels over the view: background, solid, blended and
+        // alpha-tested ones mixed, as a level's view holds them.
+        const char* textures[] = {"level/tex/concrete.png", "level/tex/stone.png", "level/tex/glass.png",
+                                  "level/tex/ladder.png"};
+        const int flags[] = {0, BLOCK_SOLID, BLOCK_ALPHA_BLEND, BLOCK_ALPHA_TEST};
+        for (int i = 0; i < BLOCKS; ++i) {
+            const float x = float(i % 40) * 16, y = float(i / 40) * 19.2f;
+            const Vector2 v[4] = {{x, y}, {x + 15, y}, {x + 15, y + 18}, {x, y + 18}};
+            const int kind = (i * 7) % 4;
+            level->AddBlock(4, v, 0, flags[kind], textures[kind], "#", 0, 0, 1, 1);
+        }
+        for (int i = 0; i < LIGHTS; ++i) {
+            const float x = 80.0f + float(i % 4) * 160, y = 120.0f + float(i / 4) * 240;
+            manager->Add(new StaticPointLight(*app, 0xFFFFC080, 200, x, y));
+        }
+        Renderer& r = *app->renderer;
+        r.SetCameraMode(CAMERA_WORLD);
+        // Triangles of one frame: the two passes, then per light its composite quads, the opaque
+        // non-solid blocks in its square and every blended non-solid block.
+        for (const auto& b : level->blocks) {
+            const int t = b->vertexCount - 2;
+            if (InOpaquePass(b->flags) || InBlendedPass(b->flags)) frameTriangles += t;
+        }
+        for (const auto& light : r.GetLights()) {
+            frameTriangles += 4;
+            const FloatRect square{light->x - light->radius, light->x + light->radius, light->y - light->radius,
+                                   light->y + light->radius};
+            for (const auto& b : level->blocks) {
+                if (!InLightPass(b->flags)) continue;
+                if ((b->flags & BLOCK_ALPHA_BLEND) || PolygonOverlapsRect(b->vertices, b->vertexCount, square))
+                    frameTriangles += b->vertexCount - 2;
+            }
+            // Light maps: the falloff quad, each casting block's fan and its strip.
+            mapTriangles += 2;
+            ColoredVertex strip[64];
+            for (const auto& o : r.GetOccluders()) {
+                if (!o->castsShadow) continue;
+                mapTriangles += o->vertexCount - 2 + BuildShadowStrip(o->vertices, o->vertexCount, light->radius, strip,
+                                                                        light->x, light->y);
+            }
+        }
+    }
+    ~Scene() {
+        level.reset();
+        manager->DeleteAll();
+        manager.reset();
+        app.reset();
+        std::error_code ignored;
+        fs::current_path("/", ignored);
+        fs::remove_all(folder, ignored);
+    }
+    fs::path folder;
+    std::unique_ptr<Application> app;
+    std::unique_ptr<EntityManager> manager;
+    std::unique_ptr<LevelGeometry> level;
+    int frameTriangles = 0;
+    int mapTriangles = 0;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    Scene& s = TheScene();
+    Renderer& r = *s.app->renderer;
+    for (auto _ : state) {
+        r.BeginFrame();
+        r.SetWorldCameraCenter(320, 240);
+        r.SetWorldViewSize(640, 480);
+        s.level->Render();
+        r.EndFrame();
+        glFinish();
+    }
+    state.counters["triangles"] = s.frameTriangles;
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RebuildLightMaps(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        s.app->renderer->RebuildLightMaps();
+        glFinish();
+    }
+    state.counters["triangles"] = s.mapTriangles;
+}
+BENCHMARK(BM_RebuildLightMaps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `triangles` textured triangles of the level's block size in one draw call, resent each time.
+class Batch {
+public:
+    explicit Batch(int triangles) {
+        const char* vs = "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec2 t; out vec2 uv;"
+                         "void main(){ uv=t; gl_Position=vec4(p.x/320.0-1.0, p.y/240.0-1.0, 0.0, 1.0); }";
+        const char* fs = "#version 330 core\nuniform sampler2D s; in vec2 uv; out vec4 c;"
+                         "void main(){ c=texture(s,uv); if(c.a<0.0) discard; }";
+        program_ = glCreateProgram();
+        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+            GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program_, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program_);
+        for (int i = 0; i < triangles; ++i) {
+            const float x = float((i / 2) % 40) * 16, y = float(((i / 2) / 40) % 25) * 19.2f;
+            const float a[3][4] = {{x, y, 0, 0}, {x + 15, y, 1, 0}, {x + 15, y + 18, 1, 1}};
+            const float b[3][4] = {{x, y, 0, 0}, {x + 15, y + 18, 1, 1}, {x, y + 18, 0, 1}};
+            for (const auto& vertex : (i % 2 ? b : a)) data_.insert(data_.end(), vertex, vertex + 4);
+        }
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &buffer_);
+    }
+    ~Batch() {
+        glDeleteBuffers(1, &buffer_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+    }
+    void Draw(GLuint texture) {
+        GLint previousVao = 0, previousProgram = 0;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousVao);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data_.size() * sizeof(float)), data_.data(), GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(data_.size() / 4));
+        glBindVertexArray(GLuint(previousVao));
+        glUseProgram(GLuint(previousProgram));
+    }
+
+private:
+    GLuint program_ = 0, vao_ = 0, buffer_ = 0;
+    std::vector<float> data_;
+};
+
+void RunBatch(benchmark::State& state, int triangles) {
+    Scene& s = TheScene();
+    Renderer& r = *s.app->renderer;
+    Batch batch(triangles);
+    RenderResource* texture = s.level->blocks[0]->texture;
+    const FloatRect nothing{0, 0, 0, 0};
+    GLint id = 0;
+    for (auto _ : state) {
+        r.BeginFrame();
+        r.DrawTexturedRect(texture, &nothing);  // binds the texture and the back buffer
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &id);
+        batch.Draw(GLuint(id));
+        r.EndFrame();
+        glFinish();
+    }
+    state.counters["triangles"] = triangles;
+}
+
+void BM_FrameTrianglesBatched(benchmark::State& state) { RunBatch(state, TheScene().frameTriangles); }
+BENCHMARK(BM_FrameTrianglesBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MapTrianglesBatched(benchmark::State& state) { RunBatch(state, TheScene().mapTriangles); }
+BENCHMARK(BM_MapTrianglesBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each benchmark's real time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
+                    run.real_accumulated_time * 1e3 / double(run.iterations);
+    }
+    std::map<std::string, double> ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& ms = reporter.ms;
+    auto ratio = [&](const char* a, const char* b) {
+        if (ms.count(a) && ms.count(b) && ms[b] > 0)
+            std::printf("%s: %.3f ms, %.2f x the batched %.3f ms\n", a, ms[a], ms[a] / ms[b], ms[b]);
+    };
+    ratio("BM_LevelFrame", "BM_FrameTrianglesBatched");
+    ratio("BM_RebuildLightMaps", "BM_MapTrianglesBatched");
+    benchmark::Shutdown();
+    return 0;
+}
