@@ -1,0 +1,50 @@
+// The state-1 stand-in: it shows the level named by "LevelName" with its lights and leaves nothing
+// behind.
+#include "world/play_state.h"
+
+#include <gtest/gtest.h>
+
+#include "render/renderer.h"
+#include "world/level_geometry.h"
+#include "world_fixture.h"
+
+namespace {
+
+class PlayStateTest : public WorldFixture, public testing::Test {
+protected:
+    PlayStateTest() : WorldFixture(InstallTestFalloff) {}
+};
+
+}  // namespace
+
+TEST_F(PlayStateTest, ShowsTheNamedLevelAndCleansUp) {
+    app().settings["LevelName"] = "level/test_level/test_level.lev";
+    const int bodies = app().physics->world->GetBodyCount();
+    {
+        PlayState state(app());
+        ASSERT_TRUE(state.level);
+        EXPECT_TRUE(state.level->loaded);
+        EXPECT_GT(state.level->blockCount, 10);
+        EXPECT_EQ(app().renderer->GetLights().size(), 3u);
+        app().tickDt = 1.0 / 120;
+        for (int i = 0; i < 10; ++i) state.Update();
+        ASSERT_EQ(app().renderer->BeginFrame(), 1);
+        state.Draw();
+        app().renderer->EndFrame();
+    }
+    EXPECT_TRUE(app().renderer->GetLights().empty());
+    EXPECT_TRUE(app().renderer->GetOccluders().empty());
+    EXPECT_EQ(app().physics->world->GetBodyCount(), bodies);
+    EXPECT_FALSE(app().FindVariable(AMBIENT_COLOR_VARIABLE));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PlayStateTest, AMissingLevelIsAnEmptyOne) {
+    app().settings["LevelName"] = "level/none/none.lev";
+    PlayState state(app());
+    EXPECT_FALSE(state.level->loaded);
+    state.Update();
+    ASSERT_EQ(app().renderer->BeginFrame(), 1);
+    state.Draw();
+    app().renderer->EndFrame();
+}
