@@ -197,17 +197,18 @@ def test_level():
     g = 500
     lv.rect(0, -100, 800, g, CONCRETE)
     lv.rect(800, -100, 1600, g, BRICKS)
+    lv.rect(1300, g, 1400, 580, CONCRETE)                        # the pit's back wall
     lv.rect(300, 140, 428, 268, GLASS, ALPHA_BLEND, fit="xy")
     lv.rect(880, 372, 1136, g, FENCE, ALPHA_BLEND | ALPHA_TEST)
     ladder_block(lv, 1176, 200, g)
     lv.rect(-40, g, 1300, 640, METAL, SOLID)
     lv.rect(1400, g, 1640, 640, METAL, SOLID)
-    lv.rect(1300, 600, 1400, 640, STONE, SOLID)
+    lv.rect(1300, 580, 1400, 640, STONE, SOLID)
     lv.rect(1300, g, 1400, g + 12, BOARDS, SOLID | BREAKABLE)
     lv.rect(-40, -140, 0, g, STONE, SOLID)
     lv.rect(1600, -140, 1640, g, STONE, SOLID)
     lv.rect(-40, -140, 1640, -100, BEAM, SOLID)
-    lv.rect(300, 380, 460, 400, METAL, SOLID)
+    lv.rect(300, 420, 460, 436, METAL, SOLID)                    # a ledge within a jump's reach
     lv.block([(600, g), (700, 440), (780, 440), (880, g)], STONE, SOLID)
     lv.rect(1224, 200, 1420, 220, METAL, SOLID)
     crate_block(lv, 520, g)
@@ -230,21 +231,23 @@ def tutorial():
         lv.rect(x, 0, min(right, x + 600), g, CONCRETE if (x // 600) % 2 == 0 else BRICKS)
     for x in (160, 420):
         lv.rect(x, 120, x + 128, 248, GLASS, ALPHA_BLEND, fit="xy")
+    lv.rect(2900, g, 3050, 580, CONCRETE)                        # the pit's back wall
     lv.rect(3240, 244, 3624, g, FENCE, ALPHA_BLEND | ALPHA_TEST)
-    ladder_block(lv, 2300, 180, g)
+    ladder_block(lv, 2300, 380, g)
     # Shell: floor, ceiling, end walls.
     lv.rect(-40, g, 2900, 640, METAL, SOLID)
     lv.rect(3050, g, right + 40, 640, METAL, SOLID)
-    lv.rect(2900, 600, 3050, 640, STONE, SOLID)
+    lv.rect(2900, 580, 3050, 640, STONE, SOLID)
     lv.rect(-40, -40, right + 40, 0, BEAM, SOLID)
     lv.rect(-40, 0, 0, g, STONE, SOLID)
     lv.rect(right, 0, right + 40, g, STONE, SOLID)
     # Stations.
-    lv.rect(600, 460, 680, g, STONE, SOLID)                       # a low wall to jump
-    lv.rect(1200, 380, 1500, g, STONE, SOLID)                     # a wall to climb
-    lv.rect(1700, 0, 2000, 452, STONE, SOLID)                     # a low ceiling to crawl under
-    lv.rect(2348, 180, 2700, 200, METAL, SOLID)                   # the ladder's landing
-    lv.rect(2440, 200, 2480, g, STONE, SOLID)                     # the wall the ladder leads over
+    lv.rect(600, 476, 680, g, STONE, SOLID)                       # a low wall to jump
+    lv.rect(1200, 420, 1500, g, STONE, SOLID)                     # a wall to climb
+    lv.rect(1700, 0, 2000, 300, STONE, SOLID)                     # an overhang, out of reach
+    lv.rect(2348, 380, 2640, 396, METAL, SOLID)                   # the ladder's landing
+    lv.rect(2440, 396, 2480, g, STONE, SOLID)                     # the wall the ladder leads over
+    lv.rect(2640, 440, 2720, g, STONE, SOLID)                     # a step down from the landing
     lv.rect(2900, g, 3050, g + 12, BOARDS, SOLID | BREAKABLE)     # cracked boards over a pit
     crate_block(lv, 3350, g)
     crate_block(lv, 3400, g)
@@ -255,8 +258,8 @@ def tutorial():
     lv.hint(440, 520, g, "Press Space to jump over the low wall ahead.")
     lv.hint(960, 1060, g, "The next wall is too high to jump. Jump at its top edge to catch it, then press W to "
                           "pull yourself up.")
-    lv.hint(1560, 1640, g, "Hold Left Ctrl to crouch and crawl under the low ceiling. Holding the right mouse button "
-                           "makes you walk slowly and quietly.")
+    lv.hint(1560, 1640, g, "Hold Left Ctrl to crouch, or the right mouse button to walk slowly. Hold both to sneak: "
+                           "slow and quiet, for getting behind guards unheard.")
     lv.hint(2120, 2200, g, "Walk into the ladder to grab it. W climbs, S slides down and Space leaps off.")
     lv.hint(2760, 2840, g, "Cracked boards give way under a hard landing. Jump onto them, then climb out of the pit "
                            "on the far side.")
