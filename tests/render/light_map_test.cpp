@@ -80,7 +80,14 @@ int Blue(uint32_t c) { return int(c & 0xFF); }
 }  // namespace
 
 TEST_F(LightMapTest, TheMapHoldsTheFalloffWithBlocksAndShadowsCutOut) {
+    // A block that casts no shadow and an inactive one are not drawn into the map.
+    const Vector2 glass[4] = {{150, 230}, {170, 230}, {170, 250}, {150, 250}};
+    Occluder* clear = r.AddOccluder(glass, 4, false);
+    Occluder* inactive = r.AddOccluder(glass, 4, true);
+    inactive->active = 0;
+    const int draws = f.device().GetDrawCallCount();
     r.RenderLightMap(light);
+    EXPECT_EQ(f.device().GetDrawCallCount() - draws, 1 + 2 * 2) << "the falloff, then a fan and a strip per block";
     EXPECT_GE(MapAlpha(320, 240), 240) << "centre";
     EXPECT_EQ(MapAlpha(400, 240), 0) << "inside the right block";
     EXPECT_EQ(MapAlpha(480, 240), 0) << "in its shadow";
@@ -88,6 +95,9 @@ TEST_F(LightMapTest, TheMapHoldsTheFalloffWithBlocksAndShadowsCutOut) {
     EXPECT_EQ(MapAlpha(320, 400), 0) << "in the lower block's shadow";
     EXPECT_NEAR(MapAlpha(320, 80), 51, 8) << "as far above, lit";
     EXPECT_EQ(MapAlpha(121, 41), 0) << "corner";
+    EXPECT_GE(MapAlpha(160, 240), 40) << "the block that casts no shadow leaves its place lit";
+    r.RemoveOccluder(clear);
+    r.RemoveOccluder(inactive);
     // The device is back on the back buffer with the blend states it started with.
     EXPECT_EQ(f.device().GetRenderTarget(0), f.device().GetBackBuffer());
     EXPECT_EQ(f.device().GetDepthStencilSurface(), f.device().GetAutoDepthStencil());
@@ -114,7 +124,9 @@ TEST_F(LightMapTest, TheCompositeWeightsTheAddedColourByTheMap) {
     r.SetWorldCameraCenter(320, 240);
     r.SetWorldViewSize(640, 480);
     f.device().Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    const int draws = f.device().GetDrawCallCount();
     r.CompositeLight(light);
+    EXPECT_EQ(f.device().GetDrawCallCount() - draws, 2) << "the alpha clear and the map";
     EXPECT_EQ(f.device().GetRenderState(D3DRS_ALPHAFUNC), uint32_t(D3DCMP_GREATER));
     EXPECT_EQ(f.device().GetRenderState(D3DRS_COLORWRITEENABLE), uint32_t(D3DCOLORWRITEENABLE_ALL));
     EXPECT_EQ(f.device().GetRenderState(D3DRS_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
