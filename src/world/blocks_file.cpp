@@ -125,6 +125,7 @@ BlocksFileContent ParseBlocks(std::istream& in, const std::string& name) {
         }
         block.texture = ToDataPath(texture);
         block.vertexCount = vertexCount;
+        block.index = index + 1;
 
         const std::string problem = BlockProblem(block);
         if (!problem.empty()) {

@@ -44,6 +44,7 @@ struct BlockRecord {
     float scaleX = 1;  // relative to the texture's width
     float scaleY = 1;  // relative to the texture's height
     float rotation = 0;  // degrees
+    int index = 0;  // the block's place in the file, from 1 (for messages)
 };
 
 struct BlocksFileContent {

@@ -185,10 +185,8 @@ void LevelGeometry::LoadBlocksFile(const std::string& path) {
     BlocksFileContent content = ReadBlocksFile(path);
     if (!content.opened) return;
     loadWarnings = std::move(content.warnings);
-    int index = 0;
     for (const BlockRecord& record : content.blocks) {
-        ++index;
-        const std::string label = path + ": block with texture " + record.texture;
+        const std::string label = path + ": block " + std::to_string(record.index) + " (" + record.texture + ")";
         // A missing image would end the program when the block is first drawn.
         std::error_code error;
         if (!std::filesystem::is_regular_file(record.texture, error)) {

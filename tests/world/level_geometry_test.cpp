@@ -328,6 +328,7 @@ TEST_F(WorldTest, ProblemsOfAFileAreShownOnceAndTheGoodBlocksLoad) {
     ASSERT_EQ(level.loadWarnings.size(), 2u);
     EXPECT_NE(level.loadWarnings[0].find("the file ends"), std::string::npos);
     EXPECT_NE(level.loadWarnings[1].find("does not exist"), std::string::npos);
+    EXPECT_NE(level.loadWarnings[1].find("bad.blk: block 2 (level/none.png)"), std::string::npos) << level.loadWarnings[1];
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("bad.blk"), std::string::npos);
 }
