@@ -192,3 +192,19 @@ TEST_F(LightMapTest, ColourAtAPointFollowsTheMap) {
     EXPECT_EQ(r.GetLightColorAt(480, 240), 0u);
     EXPECT_EQ(r.GetLightColorAt(600, 240), 0u);
 }
+
+TEST_F(LightMapTest, ADeviceResetRebuildsTheMapsAndBringsBackTheDefaultAlphaTest) {
+    r.RenderLightMap(light);
+    r.CompositeLight(light);
+    ASSERT_EQ(f.device().GetRenderState(D3DRS_ALPHAFUNC), uint32_t(D3DCMP_GREATER));
+    f.device().SimulateDeviceLoss(D3DERR_DEVICENOTRESET);
+    r.EndFrame();
+    ASSERT_TRUE(r.IsDeviceLost());
+    r.SetForegroundCheck([] { return true; });
+    ASSERT_EQ(r.BeginFrame(), 1);
+    EXPECT_FALSE(r.IsDeviceLost());
+    EXPECT_EQ(f.device().GetRenderState(D3DRS_ALPHAFUNC), uint32_t(D3DCMP_GREATEREQUAL));
+    ASSERT_TRUE(map->created);
+    EXPECT_GE(MapAlpha(320, 240), 240) << "the recreated map was drawn again";
+    EXPECT_EQ(MapAlpha(480, 240), 0);
+}
