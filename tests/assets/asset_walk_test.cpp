@@ -8,6 +8,8 @@
 
 #include "platform/image_loader.h"
 #include "render/font_metrics.h"
+#include "world/blocks_file.h"
+#include "world/level_manifest.h"
 
 namespace {
 
@@ -93,4 +95,23 @@ TEST(AssetWalk, TheMenuArrowsTipIsItsHotSpot) {
     Image crosshair;
     ASSERT_TRUE(Decode("other/cursor.png", crosshair));
     EXPECT_GT(Alpha(crosshair, 16, 16), 100) << "centred";
+}
+
+TEST(AssetWalk, EveryLevelAndEveryTextureItNames) {
+    for (const char* manifestPath :
+         {"level/test_level/test_level.lev", "level/prolog/prolog.lev", "level/tutorial/tutorial.lev"}) {
+        const LevelManifest manifest = ReadLevelManifest(manifestPath);
+        EXPECT_EQ(manifest.missionType, "spmap") << manifestPath;
+        std::vector<uint8_t> entities;
+        EXPECT_TRUE(ReadFileBytes(manifest.entityFile, entities)) << manifestPath;
+        const BlocksFileContent blocks = ReadBlocksFile(manifest.blocksFile);
+        ASSERT_TRUE(blocks.opened) << manifest.blocksFile;
+        EXPECT_TRUE(blocks.warnings.empty()) << blocks.warnings.front();
+        EXPECT_FALSE(blocks.blocks.empty()) << manifest.blocksFile;
+        for (const BlockRecord& block : blocks.blocks) {
+            Image image;
+            ASSERT_TRUE(Decode(block.texture, image)) << block.texture;
+            EXPECT_TRUE(PowerOfTwo(image.width) && PowerOfTwo(image.height)) << block.texture;
+        }
+    }
 }
