@@ -1,7 +1,7 @@
 // Triggers on the real physics world: a body carrying the player's record walks into the zones.
 #include <gtest/gtest.h>
 
-#include "gui/widget.h"
+#include "gui/gui_panel.h"
 #include "world/level_geometry.h"
 #include "world/trigger_zone.h"
 #include "world_fixture.h"
