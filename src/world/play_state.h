@@ -20,5 +20,6 @@ public:
 
     std::unique_ptr<EntityManager> manager;
     LevelGeometry* level = nullptr;
-    float cameraX = 320, cameraY = 240;
+    // The levels stand on y = 500: the first view shows the floor at the level's left end.
+    float cameraX = 320, cameraY = 300;
 };
