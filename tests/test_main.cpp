@@ -9,6 +9,10 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("GAME_HEADLESS_DIALOGS", "1", 0);
+    // llvmpipe renders the tests' small frames on the calling thread: no rasteriser threads
+    // compete with the parallel test run, and none are still exiting when the leak check stops
+    // the process's threads at exit (which can crash LeakSanitizer's tracer).
+    setenv("LP_NUM_THREADS", "0", 0);
     // SDL loads the EGL and GL libraries (and they load Mesa's driver) at run time and unloads
     // them again; kept loaded, the allocations they hold for the life of the process stay
     // attributable, and the leak checker's suppressions can name them.
