@@ -29,6 +29,8 @@ PlayState::PlayState(Application& app) : GameState(app) {
     LoadStaticPointLights(app, *manager, manifest.entityFile, nullptr);
     app.renderer->RebuildLightMaps();
     app.renderer->SetWorldViewSize(640, 480);
+    // A level without a mission type (a missing or short manifest among them) cannot be played.
+    if (manifest.missionType.empty()) ShowFatalError(app, "level mission type unknown");
 }
 
 PlayState::~PlayState() {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/message_box.h"
 #include "render/renderer.h"
 #include "world/level_geometry.h"
 #include "world_fixture.h"
@@ -39,12 +42,18 @@ TEST_F(PlayStateTest, ShowsTheNamedLevelAndCleansUp) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(PlayStateTest, AMissingLevelIsAnEmptyOne) {
-    app().settings["LevelName"] = "level/none/none.lev";
-    PlayState state(app());
-    EXPECT_FALSE(state.level->loaded);
-    state.Update();
-    ASSERT_EQ(app().renderer->BeginFrame(), 1);
-    state.Draw();
-    app().renderer->EndFrame();
+TEST_F(PlayStateTest, ALevelWithoutMissionTypeIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string twoWords = testing::TempDir() + "two_words.lev";
+    std::ofstream(twoWords) << "level/test_level/test_level.blk level/test_level/test_level.ent\n";
+    for (const std::string& level : {std::string("level/none/none.lev"), twoWords}) {
+        app().settings["LevelName"] = level;
+        EXPECT_EXIT(
+            {
+                SetMessageBoxHandler(nullptr);  // the box's text goes to stderr
+                PlayState state(app());
+            },
+            testing::ExitedWithCode(84), "level mission type unknown")
+            << level;
+    }
 }
