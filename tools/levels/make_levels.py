@@ -253,8 +253,8 @@ def tutorial():
     crate_block(lv, 3400, g)
     crate_block(lv, 3375, g - 40)
     lv.rect(4000, 380, right, g, MISSION_TEX, TRIGGER_MISSION, "name#tutorial_exit")
-    lv.hint(120, 220, g, "Welcome to the tutorial. Walk with A and D. Each yellow marker like this one explains the "
-                         "next step.")
+    lv.hint(120, 220, g, "Welcome to the tutorial. Walk with A and D. Hints like this one appear along the way, "
+                         "each explaining the next step.")
     lv.hint(440, 520, g, "Press Space to jump over the low wall ahead.")
     lv.hint(960, 1060, g, "The next wall is too high to jump. Jump at its top edge to catch it, then press W to "
                           "pull yourself up.")
@@ -267,7 +267,7 @@ def tutorial():
                            "the shoot dodge. Press it again to get up.")
     lv.hint(3660, 3740, g, "The left mouse button attacks. R reloads, the mouse wheel chooses a weapon, G drops it "
                            "and the middle button holsters it. Hold E to open the action menu, pick with W and S, "
-                           "release E to act. Walk into the green exit to finish.")
+                           "release E to act. The exit is at the far end of the corridor: walk into it to finish.")
     lv.player(60, 460)
     for x in (250, 850, 1450, 2050, 2650, 3250, 3850):
         lv.light(x, 120, 340, 255, 226, 180)
