@@ -7,9 +7,9 @@
 #include "input/input_system.h"
 #include "platform/gl_device.h"
 #include "platform/main_window.h"
-#include "platform/message_box.h"
 #include "render/renderer.h"
 #include "world/entity_manager.h"
+#include "world/load_warnings.h"
 #include "world/physics/body_user_data.h"
 #include "world/physics/box2d_world.h"
 #include "world/physics/collision_table.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr float RIGID_BLOCK_DENSITY = 10.0f;
-constexpr size_t MAX_WARNINGS_SHOWN = 12;
 
 }  // namespace
 
@@ -204,13 +203,7 @@ void LevelGeometry::LoadBlocksFile(const std::string& path) {
     }
     loaded = true;
     app.renderer->RebuildLightMaps();
-    if (!loadWarnings.empty()) {
-        std::string text = "The level file has problems:\n";
-        for (size_t i = 0; i < loadWarnings.size() && i < MAX_WARNINGS_SHOWN; ++i) text += loadWarnings[i] + "\n";
-        if (loadWarnings.size() > MAX_WARNINGS_SHOWN)
-            text += "... and " + std::to_string(loadWarnings.size() - MAX_WARNINGS_SHOWN) + " more\n";
-        ShowMessageBox(app.window.get(), text, "Level file", MESSAGE_ICON_WARNING);
-    }
+    ShowLoadWarnings(app, loadWarnings);
 }
 
 bool LevelGeometry::SaveBlocksFile(const std::string& path) {

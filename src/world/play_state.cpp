@@ -7,6 +7,7 @@
 #include "world/entity_manager.h"
 #include "world/level_geometry.h"
 #include "world/level_manifest.h"
+#include "world/load_warnings.h"
 #include "world/physics/physics_world.h"
 
 namespace {
@@ -26,7 +27,10 @@ PlayState::PlayState(Application& app) : GameState(app) {
     const LevelManifest manifest = ReadLevelManifest(app.settings["LevelName"]);
     level = new LevelGeometry(app, manifest.blocksFile);
     manager->Add(level);
-    LoadStaticPointLights(app, *manager, manifest.entityFile, nullptr);
+    // A missing entity file leaves the level without entities; a damaged one is reported.
+    std::vector<std::string> warnings;
+    LoadStaticPointLights(app, *manager, manifest.entityFile, &warnings);
+    ShowLoadWarnings(app, warnings);
     app.renderer->RebuildLightMaps();
     app.renderer->SetWorldViewSize(640, 480);
     // A level without a mission type (a missing or short manifest among them) cannot be played.

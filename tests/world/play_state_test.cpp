@@ -42,6 +42,19 @@ TEST_F(PlayStateTest, ShowsTheNamedLevelAndCleansUp) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(PlayStateTest, ADamagedEntityFileIsReportedOnce) {
+    std::ofstream("damaged.ent") << "3\nplayer 1 2\nstaticpointlight 100 100 200 255 255 255 255\nrobot 1 2\n";
+    std::ofstream("damaged.lev") << "level/test_level/test_level.blk damaged.ent spmap\n";
+    app().settings["LevelName"] = "damaged.lev";
+    {
+        PlayState state(app());
+        EXPECT_EQ(app().renderer->GetLights().size(), 1u);  // what was read before the damage
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("damaged.ent"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("record 3"), std::string::npos) << messages[0];
+}
+
 TEST_F(PlayStateTest, ALevelWithoutMissionTypeIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string twoWords = testing::TempDir() + "two_words.lev";
