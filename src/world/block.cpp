@@ -4,16 +4,22 @@
 
 #include "world/physics/box2d_body.h"
 
-Vector2 Block::Mean() const {
+Vector2 VertexMean(const Vector2* vertices, int count) {
     Vector2 m;
-    if (vertexCount <= 0) return m;
-    for (int i = 0; i < vertexCount; ++i) {
+    if (count <= 0) return m;
+    for (int i = 0; i < count; ++i) {
         m.x += vertices[i].x;
         m.y += vertices[i].y;
     }
-    m.x /= static_cast<float>(vertexCount);
-    m.y /= static_cast<float>(vertexCount);
+    m.x /= static_cast<float>(count);
+    m.y /= static_cast<float>(count);
     return m;
+}
+
+void OutlineInMetres(const Vector2* vertices, int count, phys::b2Vec2* outline) {
+    const Vector2 m = VertexMean(vertices, count);
+    for (int i = 0; i < count; ++i)
+        outline[i].Set((vertices[i].x - m.x) * METRES_PER_PIXEL, (vertices[i].y - m.y) * METRES_PER_PIXEL);
 }
 
 phys::b2Shape* Block::Shape() const { return body ? body->GetShapeList() : nullptr; }

@@ -11,11 +11,18 @@ struct RenderResource;
 namespace phys {
 class b2Body;
 class b2Shape;
+struct b2Vec2;
 }  // namespace phys
 
 // Pixels per metre between level coordinates and the physics world.
 inline constexpr float PIXELS_PER_METRE = 20.0f;
 inline constexpr float METRES_PER_PIXEL = 0.05f;
+
+// The mean of the vertices (not the area centroid): where a block's body sits and the point its
+// texture offsets refer to.
+Vector2 VertexMean(const Vector2* vertices, int count);
+// The outline relative to the vertices' mean, in metres: what a block's shape is made of.
+void OutlineInMetres(const Vector2* vertices, int count, phys::b2Vec2* outline);
 
 // One convex polygon of the level with its texture mapping, flags, property text, physics body,
 // shadow occluder and, in play, the trigger or rigid-block entity made for it.
@@ -35,9 +42,7 @@ struct Block {
     Entity* attached = nullptr;  // not owned: the entity manager owns it
     std::string properties;
 
-    // The mean of the vertices (not the area centroid): the body's position and the point the
-    // texture offsets refer to.
-    Vector2 Mean() const;
+    Vector2 Mean() const { return VertexMean(vertices, vertexCount); }
     // The first shape of the block's body, or none.
     phys::b2Shape* Shape() const;
     // Texture coordinates from the offsets, the scales and the rotation: the mean maps to

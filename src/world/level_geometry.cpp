@@ -79,18 +79,10 @@ Block* LevelGeometry::AddBlock(int vertexCount, const Vector2* vertices, float r
         if (problem) *problem = "vertex count " + std::to_string(vertexCount) + " is outside 3..8";
         return nullptr;
     }
-    // The outline relative to the vertices' mean, in metres: what the body's shape is made of.
-    Vector2 m;
-    for (int i = 0; i < vertexCount; ++i) {
-        m.x += vertices[i].x;
-        m.y += vertices[i].y;
-    }
-    m.x /= static_cast<float>(vertexCount);
-    m.y /= static_cast<float>(vertexCount);
+    const Vector2 m = VertexMean(vertices, vertexCount);
     phys::b2PolygonDef shape;
     shape.vertexCount = vertexCount;
-    for (int i = 0; i < vertexCount; ++i)
-        shape.vertices[i].Set((vertices[i].x - m.x) * METRES_PER_PIXEL, (vertices[i].y - m.y) * METRES_PER_PIXEL);
+    OutlineInMetres(vertices, vertexCount, shape.vertices);
     // An outline the physics library would assert on is refused before anything is made.
     const phys::PolygonCheck check = phys::CheckPolygon(shape.vertices, vertexCount);
     if (check != phys::POLYGON_OK) {

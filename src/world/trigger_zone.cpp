@@ -21,8 +21,7 @@ TriggerZone::TriggerZone(Application& app, Block* block_) : Entity(app), block(b
     const Vector2 m = block->Mean();
     phys::b2PolygonDef shape;
     shape.vertexCount = block->vertexCount;
-    for (int i = 0; i < block->vertexCount; ++i)
-        shape.vertices[i].Set((block->vertices[i].x - m.x) * METRES_PER_PIXEL, (block->vertices[i].y - m.y) * METRES_PER_PIXEL);
+    OutlineInMetres(block->vertices, block->vertexCount, shape.vertices);
     shape.friction = 0.2f;
     shape.restitution = 0.0f;
     shape.density = 0.0f;

@@ -16,6 +16,31 @@ b2Vec2 UnitNormal(const b2Vec2& from, const b2Vec2& to) {
     return n;
 }
 
+// Sums the triangles fanned from the origin: signed area, first moment (area times centroid) and,
+// when asked, the second moment about the origin per unit density.
+void SumTriangles(const b2Vec2* vertices, int count, float* area, b2Vec2* moment, float* inertia) {
+    b2Vec2 c(0.0f, 0.0f);
+    float a = 0.0f;
+    float I = 0.0f;
+    const float inv3 = 1.0f / 3.0f;
+    for (int i = 0; i < count; ++i) {
+        const b2Vec2& e1 = vertices[i];
+        const b2Vec2& e2 = Next(vertices, count, i);
+        const float D = b2Cross(e1, e2);
+        const float triangleArea = 0.5f * D;
+        a += triangleArea;
+        c += triangleArea * inv3 * (e1 + e2);
+        if (inertia) {
+            const float intx2 = inv3 * (0.25f * (e1.x * e1.x + e2.x * e1.x + e2.x * e2.x));
+            const float inty2 = inv3 * (0.25f * (e1.y * e1.y + e2.y * e1.y + e2.y * e2.y));
+            I += D * (intx2 + inty2);
+        }
+    }
+    *area = a;
+    *moment = c;
+    if (inertia) *inertia = I;
+}
+
 }  // namespace
 
 float PolygonArea(const b2Vec2* vertices, int count) {
@@ -25,18 +50,9 @@ float PolygonArea(const b2Vec2* vertices, int count) {
 }
 
 b2Vec2 PolygonCentroid(const b2Vec2* vertices, int count) {
-    b2Vec2 c(0.0f, 0.0f);
     float area = 0.0f;
-    const b2Vec2 pRef(0.0f, 0.0f);
-    const float inv3 = 1.0f / 3.0f;
-    for (int i = 0; i < count; ++i) {
-        const b2Vec2& p1 = pRef;
-        const b2Vec2& p2 = vertices[i];
-        const b2Vec2& p3 = Next(vertices, count, i);
-        const float triangleArea = 0.5f * b2Cross(p2 - p1, p3 - p1);
-        area += triangleArea;
-        c += triangleArea * inv3 * (p1 + p2 + p3);
-    }
+    b2Vec2 c;
+    SumTriangles(vertices, count, &area, &c, nullptr);
     if (!(std::fabs(area) > B2_FLT_EPSILON)) {
         b2Vec2 mean(0.0f, 0.0f);
         for (int i = 0; i < count; ++i) mean += vertices[i];
@@ -95,27 +111,9 @@ PolygonCheck CheckPolygon(const b2Vec2* vertices, int count) {
 }
 
 bool PolygonMass(const b2Vec2* vertices, int count, float density, float* mass, b2Vec2* center, float* inertia) {
-    b2Vec2 c(0.0f, 0.0f);
-    float area = 0.0f;
-    float I = 0.0f;
-    const b2Vec2 pRef(0.0f, 0.0f);
-    const float inv3 = 1.0f / 3.0f;
-    for (int i = 0; i < count; ++i) {
-        const b2Vec2& p1 = pRef;
-        const b2Vec2& p2 = vertices[i];
-        const b2Vec2& p3 = Next(vertices, count, i);
-        const b2Vec2 e1 = p2 - p1;
-        const b2Vec2 e2 = p3 - p1;
-        const float D = b2Cross(e1, e2);
-        const float triangleArea = 0.5f * D;
-        area += triangleArea;
-        c += triangleArea * inv3 * (p1 + p2 + p3);
-        const float px = p1.x, py = p1.y;
-        const float ex1 = e1.x, ey1 = e1.y, ex2 = e2.x, ey2 = e2.y;
-        const float intx2 = inv3 * (0.25f * (ex1 * ex1 + ex2 * ex1 + ex2 * ex2) + (px * ex1 + px * ex2)) + 0.5f * px * px;
-        const float inty2 = inv3 * (0.25f * (ey1 * ey1 + ey2 * ey1 + ey2 * ey2) + (py * ey1 + py * ey2)) + 0.5f * py * py;
-        I += D * (intx2 + inty2);
-    }
+    float area = 0.0f, I = 0.0f;
+    b2Vec2 c;
+    SumTriangles(vertices, count, &area, &c, &I);
     if (!(area > B2_FLT_EPSILON)) return false;
     *mass = density * area;
     *center = (1.0f / area) * c;
