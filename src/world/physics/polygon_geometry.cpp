@@ -1,6 +1,5 @@
 #include "world/physics/polygon_geometry.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace phys {
@@ -42,12 +41,6 @@ void SumTriangles(const b2Vec2* vertices, int count, float* area, b2Vec2* moment
 }
 
 }  // namespace
-
-float PolygonArea(const b2Vec2* vertices, int count) {
-    float area = 0.0f;
-    for (int i = 0; i < count; ++i) area += 0.5f * b2Cross(vertices[i], Next(vertices, count, i));
-    return area;
-}
 
 b2Vec2 PolygonCentroid(const b2Vec2* vertices, int count) {
     float area = 0.0f;

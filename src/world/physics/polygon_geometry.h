@@ -24,9 +24,6 @@ enum PolygonCheck {
     POLYGON_CORE_TOO_SMALL,
 };
 
-// Signed area (positive for the counter-clockwise order of Box2D's frame).
-float PolygonArea(const b2Vec2* vertices, int count);
-
 // The area-weighted centroid. An outline without area has no such point; it gets the mean of its
 // vertices instead of a division by zero.
 b2Vec2 PolygonCentroid(const b2Vec2* vertices, int count);
