@@ -1,5 +1,6 @@
 #include "gui/main_menu_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application.h"
@@ -43,9 +44,11 @@ void MainMenuState::BuildGui() {
     auto panel = [this](int x, int y, int w, int h, const std::string& text, Widget* parent) {
         return static_cast<GuiPanel*>(gui_.CreateWidget(WIDGET_PANEL, x, y, w, h, text, parent, this));
     };
-    auto slider = [this](int x, int y, Widget* parent, float value) {
+    // A volume written by hand into "config.cfg" may lie outside 0..1 (the sound system takes it
+    // as it is); the knob stays on its track.
+    auto slider = [this](int x, int y, Widget* parent, float volume) {
         GuiSlider* s = gui_.Add<GuiSlider>(x, y, 116, 16, "", parent, this);
-        s->value = value;
+        s->value = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
         return s;
     };
 

@@ -55,6 +55,28 @@ TEST(MainMenu, BuildsTheLayoutWithOnlyTheLogoAndItsButtonsShowing) {
     }
 }
 
+TEST(MainMenu, VolumesOutsideTheRangeKeepTheKnobsOnTheirTracks) {
+    MenuFixture f;
+    SoundSystem& sound = *f.app->sound;
+    // As a hand-edited "config.cfg" gives them ("2.5", "1e39", "-1"); the sound system keeps them.
+    sound.SetMasterVolume(2.5f);
+    sound.SetMusicVolume(ParseLeadingFloat("1e39"));
+    sound.SetSoundVolume(-1.0f);
+    sound.SetVoiceVolume(0.25f);
+    f.app->ChangeState(STATE_MAIN_MENU);
+    MainMenuState& m = f.menu();
+    EXPECT_FLOAT_EQ(m.masterSlider->value, 1.0f);
+    EXPECT_FLOAT_EQ(m.musicSlider->value, 1.0f);
+    EXPECT_FLOAT_EQ(m.soundSlider->value, 0.0f);
+    EXPECT_FLOAT_EQ(m.voiceSlider->value, 0.25f);
+    EXPECT_FLOAT_EQ(sound.GetMasterVolume(), 2.5f);
+    for (const GuiSlider* s : {m.masterSlider, m.musicSlider, m.soundSlider, m.voiceSlider}) {
+        const GuiSlider::Knob k = s->GetKnob();
+        EXPECT_GE(k.centerX, k.left);
+        EXPECT_LE(k.centerX, k.right);
+    }
+}
+
 TEST(MainMenu, OptionsOpenOnTheGraphicsPageAndBackSavesEverything) {
     MenuFixture f;
     MainMenuState& m = f.menu();
