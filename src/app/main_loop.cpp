@@ -113,13 +113,8 @@ void Application::RunTick() {
         // freshly pressed key or button hides it.
         if (hintDelay > 0) {
             hintDelay -= static_cast<float>(TICK_SECONDS);
-        } else {
-            for (int code = 0; code < KEY_CODE_COUNT; ++code) {
-                if (input->GetKeyState(code) == KEY_PRESSED) {
-                    hintWindow->visible = false;
-                    break;
-                }
-            }
+        } else if (input->AnyKeyPressed()) {
+            hintWindow->visible = false;
         }
     } else {
         currentState->Update();
