@@ -32,9 +32,7 @@ void GuiButton::HandleInput(int kind, int code) {
         hovered = x <= mx && mx <= x + w - 1 && y <= my && my <= y + h - 1 && TopmostAtMouse();
     } else if (kind == GUI_INPUT_BUTTON_DOWN && code == GUI_LEFT_BUTTON) {
         if (hovered && TopmostAtMouse()) {
-            pressed = true;
-            focused = true;
-            RaiseEvent(GUI_EVENT_PRESSED);
+            TakePress();
         }
     } else if (kind == GUI_INPUT_BUTTON_UP && code == GUI_LEFT_BUTTON) {
         // A release counts only after a press on this button.

@@ -21,9 +21,7 @@ void GuiCheckBox::HandleInput(int kind, int code) {
         hovered = MouseInside() && TopmostAtMouse();
     } else if (kind == GUI_INPUT_BUTTON_DOWN && code == GUI_LEFT_BUTTON) {
         if (hovered && TopmostAtMouse()) {
-            pressed = true;
-            focused = true;
-            RaiseEvent(GUI_EVENT_PRESSED);
+            TakePress();
         }
     } else if (kind == GUI_INPUT_BUTTON_UP && code == GUI_LEFT_BUTTON) {
         if (hovered && TopmostAtMouse()) {

@@ -33,9 +33,7 @@ void GuiEditBox::HandleInput(int kind, int code) {
     } else if (kind == GUI_INPUT_BUTTON_DOWN && code == GUI_LEFT_BUTTON) {
         // `pressed` stays set: nothing clears it on release.
         if (hovered && TopmostAtMouse()) {
-            pressed = true;
-            focused = true;
-            RaiseEvent(GUI_EVENT_PRESSED);
+            TakePress();
         }
     } else if (kind == GUI_INPUT_CHAR && focused) {
         if (code == BACKSPACE) {

@@ -38,10 +38,8 @@ void GuiSlider::HandleInput(int kind, int code) {
         if (hovered && TopmostAtMouse()) {
             dragOffsetX = mx - k.centerX;
             dragOffsetY = my - k.centerY;
-            pressed = true;
             dragging = true;
-            focused = true;
-            RaiseEvent(GUI_EVENT_PRESSED);
+            TakePress();
         }
     } else if (kind == GUI_INPUT_BUTTON_UP && code == GUI_LEFT_BUTTON) {
         // Off the knob (dragged past an end of the track) a release raises nothing.

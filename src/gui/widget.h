@@ -78,6 +78,12 @@ public:
     void DeleteChildrenOwnedBy(const void* owner);
 
     void RaiseEvent(int event) { eventQueue.push_back(event); }
+    // A left-button press taken by the widget: it is pressed, takes the focus and says so.
+    void TakePress() {
+        pressed = true;
+        focused = true;
+        RaiseEvent(GUI_EVENT_PRESSED);
+    }
 
     Renderer* renderer;
     InputSystem* input;
