@@ -201,6 +201,19 @@ void SetUpContext() {
     alListenerf(AL_GAIN, 1.0f);
 }
 
+// A current context on the device with the given attributes, set up for the game; none (and the
+// device closed) when it cannot be made.
+ALCcontext* MakeCurrentContext(ALCdevice* device, const ALCint* attributes) {
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    SetUpContext();
+    return context;
+}
+
 }  // namespace
 
 AlSoundDevice::AlSoundDevice(void* device, void* context, void* renderFunction)
@@ -210,13 +223,8 @@ std::unique_ptr<AlSoundDevice> AlSoundDevice::OpenDefault() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
     const ALCint attributes[] = {ALC_MONO_SOURCES, MONO_SOURCES, ALC_STEREO_SOURCES, STEREO_SOURCES, 0};
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
-        return nullptr;
-    }
-    SetUpContext();
+    ALCcontext* context = MakeCurrentContext(device, attributes);
+    if (!context) return nullptr;
     return std::unique_ptr<AlSoundDevice>(new AlSoundDevice(device, context, nullptr));
 }
 
@@ -241,13 +249,8 @@ std::unique_ptr<AlSoundDevice> AlSoundDevice::OpenLoopback(unsigned sampleRate) 
                                  ALC_STEREO_SOURCES,
                                  STEREO_SOURCES,
                                  0};
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
-        return nullptr;
-    }
-    SetUpContext();
+    ALCcontext* context = MakeCurrentContext(device, attributes);
+    if (!context) return nullptr;
     return std::unique_ptr<AlSoundDevice>(new AlSoundDevice(device, context, reinterpret_cast<void*>(render)));
 }
 
