@@ -88,7 +88,6 @@ void SoundSystem::SetVoiceVolume(float v) {
 }
 
 void SoundSystem::SetFrequencyScale(float scale) {
-    frequencyScale_ = scale;
     for (auto& sound : sounds) {
         if (!sound->loaded) continue;
         double hz = std::trunc(static_cast<double>(sound->baseFrequency) * scale);

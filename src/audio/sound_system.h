@@ -44,7 +44,6 @@ public:
 
     // Every loaded sound plays at trunc(its base frequency x scale); 1 restores the base.
     void SetFrequencyScale(float scale);
-    float GetFrequencyScale() const { return frequencyScale_; }
 
     // Refills the halves of every streaming sound; once per frame.
     void UpdateStreams();
@@ -65,5 +64,4 @@ private:
     float musicVolume = 1.0f;
     float voiceVolume = 1.0f;
     float soundVolume = 1.0f;
-    float frequencyScale_ = 1.0f;
 };
