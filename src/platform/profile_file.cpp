@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -179,8 +180,19 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
     return value;
 }
 
-bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+bool WriteProfileString(const std::string& linkOrPath, std::string_view section, std::string_view key,
                         std::string_view value) {
+    // A settings file that is a link to one kept elsewhere is written where the link points: the
+    // rename below would otherwise put a plain file in place of the link and leave the real file
+    // behind, unchanged from then on.
+    std::string path = linkOrPath;
+    struct stat link {};
+    if (::lstat(linkOrPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = ::realpath(linkOrPath.c_str(), nullptr);
+        if (!resolved) return false;  // a dangling link: nothing to write into
+        path = resolved;
+        std::free(resolved);
+    }
     // A missing file starts empty; one that cannot be read is left alone rather than replaced.
     std::string text;
     if (ReadWholeFile(path, text) == ReadResult::UNREADABLE) return false;

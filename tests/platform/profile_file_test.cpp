@@ -145,3 +145,25 @@ TEST(ProfileFile, AWriteThatCannotBeMadeFailsAndLeavesNothingBehind) {
         entries += entry.path().filename().string().rfind("settings.cfg", 0) == 0;
     EXPECT_EQ(entries, 1) << "no temporary file is left";
 }
+
+TEST(ProfileFile, AWriteThroughALinkChangesTheFileItPointsTo) {
+    TempDataDir dir;
+    std::filesystem::create_directory("elsewhere");
+    {
+        std::ofstream out("elsewhere/real.cfg", std::ios::binary);
+        out << "[A]\nk=1\n";
+    }
+    std::filesystem::create_symlink("elsewhere/real.cfg", FILE_NAME);
+    ASSERT_TRUE(WriteProfileString(FILE_NAME, "A", "k", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(FILE_NAME)) << "the link stays a link";
+    EXPECT_EQ(ReadFile(), "[A]\nk=2\n");
+    EXPECT_EQ(ReadProfileString(FILE_NAME, "A", "k", ""), "2");
+    const auto entries = std::distance(std::filesystem::directory_iterator("elsewhere"),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1) << "no temporary file is left beside the real file";
+
+    // A link to nowhere is not replaced by a file.
+    std::filesystem::remove("elsewhere/real.cfg");
+    EXPECT_FALSE(WriteProfileString(FILE_NAME, "A", "k", "3"));
+    EXPECT_TRUE(std::filesystem::is_symlink(FILE_NAME));
+}
