@@ -25,7 +25,6 @@ void Sound::Load(const std::string& path, bool loop, bool is3D_, SoundCategory c
     looping = loop;
     is3D = is3D_;
     category = category_;
-    path_ = path;
     // The type is the path's last three characters, compared exactly.
     const std::string type = path.size() >= 3 ? path.substr(path.size() - 3) : path;
     if (!device) return;

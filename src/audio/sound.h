@@ -69,6 +69,5 @@ private:
     void FillStreamHalf(int half);
     void RewindStream();
 
-    std::string path_;
     bool decodedSinceRewind_ = false;
 };
