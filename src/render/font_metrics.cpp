@@ -1,8 +1,8 @@
 #include "render/font_metrics.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "platform/image_loader.h"
 
 namespace {
 
@@ -29,11 +29,10 @@ FontMetrics ParseFontMetrics(const uint8_t* data, size_t size) {
 
 bool ReadFontMetrics(const std::string& path, FontMetrics& out) {
     out = FontMetrics{};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::vector<uint8_t> bytes(FONT_METRICS_BYTES);
-    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    out = ParseFontMetrics(bytes.data(), size_t(file.gcount()));
+    // Read like every other data file: "\" in the path is read as "/".
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) return false;
+    out = ParseFontMetrics(bytes.data(), bytes.size());
     return true;
 }
 

@@ -23,7 +23,8 @@ inline constexpr size_t FONT_METRICS_BYTES = 273;
 // Fills `out` from the bytes of a metrics file; fields the bytes do not reach stay 0.
 FontMetrics ParseFontMetrics(const uint8_t* data, size_t size);
 
-// Reads and parses a metrics file. False (and all metrics 0) when it cannot be opened.
+// Reads and parses a metrics file ("\" in the path read as "/"). False (and all metrics 0) when it
+// cannot be read.
 bool ReadFontMetrics(const std::string& path, FontMetrics& out);
 
 // One glyph quad: its rectangle on the screen and its texture rectangle.

@@ -1,6 +1,8 @@
 // The metrics file and the geometry of one glyph; nothing here needs a device.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "font_fixture.h"
 #include "platform/test_images.h"
 #include "render/font_metrics.h"
@@ -56,6 +58,15 @@ TEST(FontMetrics, ReadingAFileTellsWhetherItOpened) {
     EXPECT_EQ(m.advance[100], 5);
     EXPECT_FALSE(ReadFontMetrics((folder.path() / "missing.dat").string(), m));
     EXPECT_EQ(m.cellHeight, 0.0f) << "all metrics 0";
+}
+
+TEST(FontMetrics, BackslashesInThePathReadAsSlashes) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "other");
+    WriteTestFile(folder.path() / "other" / "f.dat", MetricsBytes(256, 256, 16, 12, 5));
+    FontMetrics m;
+    ASSERT_TRUE(ReadFontMetrics(folder.path().string() + "\\other\\f.dat", m));
+    EXPECT_EQ(m.cellHeight, 12.0f);
 }
 
 TEST(FontMetrics, GlyphAOfA256FontSitsInColumn1Row4) {
