@@ -100,7 +100,6 @@ public:
     // The parameters the device runs with (windowed: refresh rate 0).
     const PresentParameters& GetPresentParametersInUse() const { return params_; }
     MainWindow* GetWindowHandle() const { return window_; }
-    MainWindow* GetWindow() const { return window_; }
     void SetDepth(float depth) { depth_ = depth; }
     float GetDepth() const { return depth_; }
     bool IsActive() const { return active_; }
