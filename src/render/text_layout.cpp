@@ -37,7 +37,8 @@ const std::vector<PlacedLine>& TextLayout::LayOut(const FontMetrics& metrics, fl
     const size_t lineLimit = text.size() + 1;
     size_t maxLines = 1;
     if (!(flags & TEXT_SINGLE_LINE)) {
-        const double fit = std::floor(double(boxHeight) / double(lineHeight));
+        // In float, like the sizes: a box of n lines of 9.6 must hold n, not n - 1.
+        const double fit = std::floor(boxHeight / lineHeight);
         if (!(fit >= 1)) {
             if (flags & TEXT_WORD_WRAP) return lines_;
             maxLines = 1;

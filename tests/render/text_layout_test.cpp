@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NewlinesBreakAndStartTheirLine", "a\nb\nc", 0, {0, 100, 0, 100},
                    {{"a", 0, 0}, {"\nb", 0, 16}, {"\nc", 0, 32}}},
         LayoutCase{"ABox40HighHoldsTwoLinesOf16", "a\nb\nc", 0, {0, 100, 0, 40}, {{"a", 0, 0}, {"\nb", 0, 16}}},
+        // 0.6 x 16 is 9.6 in float arithmetic, and five such lines fill a box 48 high exactly.
+        LayoutCase{"ABoxFiveLinesHighHoldsFiveAtTheDefaultScale", "a\nb\nc\nd\ne\nf", 0, {0, 100, 0, 48},
+                   {{"a", 0, 0}, {"\nb", 0, 9.6f}, {"\nc", 0, 19.2f}, {"\nd", 0, 28.8f}, {"\ne", 0, 38.4f}}, 0.6f},
         LayoutCase{"SingleLineDropsTheRest", "a\nb\nc", TEXT_SINGLE_LINE, {0, 100, 0, 100}, {{"a", 0, 0}}},
         // Flags 12: the block against the bottom edge, each line centred.
         LayoutCase{"BottomAndCentredX", "ab\nabcd", TEXT_ALIGN_BOTTOM | TEXT_CENTER_X, {0, 100, 0, 50},
