@@ -50,7 +50,7 @@ Renderer::Renderer(FrameTimer& timer, const RendererConfig& config)
     active_ = true;
     defaultFont_ = LoadFont(0.6f, "other/hudface.png", "other/hudface.dat");
     cameraMode_ = CAMERA_WORLD;
-    falloff_ = LoadTexture("engine/flare.dds");
+    falloff_ = LoadTexture(LIGHT_FALLOFF_TEXTURE);
     backBuffer_ = device_->GetBackBuffer();
     depthStencil_ = device_->GetDepthStencilSurface();
     ReadClientRect();
