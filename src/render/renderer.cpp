@@ -196,6 +196,9 @@ void Renderer::GetVirtualCursorPosition(float& x, float& y) const {
 void Renderer::EndFrame() {
     device_->SetRenderTarget(0, backBuffer_);
     device_->SetDepthStencilSurface(depthStencil_);
+    // The cursor lives on the virtual screen. Light maps rebuilt by a state switch after the
+    // screen pass leave the world camera current, so make sure of the screen camera here.
+    SetCameraMode(CAMERA_SCREEN);
     float x = 0, y = 0;
     GetVirtualCursorPosition(x, y);
     DrawCursor(x, y);

@@ -190,3 +190,15 @@ TEST(FanToTriangleList, WritesOneTriangleForEachPointPastTheSecond) {
     EXPECT_EQ(FanToTriangleList(uvs, points, 2, MatrixIdentity(), out), out);
     EXPECT_EQ(FanToTriangleList(nine, nine, 9, MatrixIdentity(), out), out);
 }
+
+TEST_F(DrawingTest, TheCursorIsDrawnUnderTheScreenCameraWhateverTheFrameLeftCurrent) {
+    // Light maps rebuilt by a state switch leave the world camera current before the present.
+    r.SetWorldCameraCenter(5000, 5000);
+    r.SetCameraMode(CAMERA_WORLD);
+    r.EndFrame();
+    EXPECT_EQ(r.GetCameraMode(), CAMERA_SCREEN);
+    float x = 0, y = 0;
+    r.GetWorldCameraCenter(x, y);
+    EXPECT_EQ(x, 5000);
+    ASSERT_EQ(r.BeginFrame(), 1);
+}
