@@ -290,29 +290,29 @@ std::unique_ptr<GlDevice> GlDevice::Create(PresentParameters& params, uint32_t b
         return nullptr;
     }
     std::unique_ptr<GlDevice> device(new GlDevice());
-    if (!device->Init(params)) {
-        result = device->context_ ? D3DERR_OUTOFVIDEOMEMORY : D3DERR_NOTAVAILABLE;
-        return nullptr;
-    }
+    result = device->Init(params);
+    if (result != D3D_OK) return nullptr;
     result = D3D_OK;
     return device;
 }
 
-bool GlDevice::Init(const PresentParameters& params) {
+// Without a context or a working shader the device is not available here; only a back buffer that
+// cannot be allocated is a shortage of video memory.
+DeviceResult GlDevice::Init(const PresentParameters& params) {
     window_ = params.deviceWindow;
     params_ = params;
     SDL_Window* sdlWindow = window_->GetSdlWindow();
     context_ = SDL_GL_CreateContext(sdlWindow);
     if (!context_) {
         std::fprintf(stderr, "OpenGL context: %s\n", SDL_GetError());
-        return false;
+        return D3DERR_NOTAVAILABLE;
     }
     SDL_GL_MakeCurrent(sdlWindow, static_cast<SDL_GLContext>(context_));
     SDL_GL_SetSwapInterval(params.presentationInterval == D3DPRESENT_INTERVAL_ONE ? 1 : 0);
 
     GLuint vs = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER);
     GLuint fs = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (!vs || !fs) return false;
+    if (!vs || !fs) return D3DERR_NOTAVAILABLE;
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
@@ -321,7 +321,7 @@ bool GlDevice::Init(const PresentParameters& params) {
     glDeleteShader(fs);
     GLint linked = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) return false;
+    if (!linked) return D3DERR_NOTAVAILABLE;
     glUseProgram(program_);
     auto u = [this](const char* name) { return glGetUniformLocation(program_, name); };
     uniforms_ = {u("uWorldViewProj"), u("uPreTransformed"), u("uViewportSize"), u("uHasDiffuse"),
@@ -349,9 +349,11 @@ bool GlDevice::Init(const PresentParameters& params) {
     glGetFloatv(GL_POINT_SIZE_RANGE, pointRange);
     maxPointSize_ = pointRange[1];
 
-    if (!CreateBackBuffer(params.backBufferWidth, params.backBufferHeight)) return false;
+    if (!CreateBackBuffer(params.backBufferWidth, params.backBufferHeight)) return D3DERR_OUTOFVIDEOMEMORY;
     ResetStates();
-    return glGetError() == GL_NO_ERROR;
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return D3D_OK;
+    return error == GL_OUT_OF_MEMORY ? D3DERR_OUTOFVIDEOMEMORY : D3DERR_NOTAVAILABLE;
 }
 
 GlDevice::~GlDevice() {

@@ -188,7 +188,7 @@ private:
     void Forget(const GlSurface* surface);
     void Forget(const GlTexture* texture);
     void Forget(const GlVertexBuffer* buffer);
-    bool Init(const PresentParameters& params);
+    DeviceResult Init(const PresentParameters& params);
     bool CreateBackBuffer(uint32_t width, uint32_t height);
     void ResetStates();
     void BindTarget();
