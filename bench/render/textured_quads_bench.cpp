@@ -2,8 +2,6 @@
 // Renderer::DrawTexturedRect, against the same quads in one batched draw call of plain OpenGL on
 // the same context (the practical limit). Each frame is cleared, drawn, presented and finished.
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "batched_gl_draw.h"
 #include "platform/clock.h"
 #include "platform/frame_timer.h"
 #include "platform/gl_device.h"
@@ -62,71 +61,20 @@ void BM_DrawTexturedRect(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTexturedRect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same quads as one triangle list with a shader of its own: position to clip space with the
-// stored-top-first flip, texture times nothing, source-alpha blending and an alpha discard.
-class BatchedQuads {
-public:
-    explicit BatchedQuads(const std::vector<FloatRect>& rects) {
-        const char* vs = "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec2 t; out vec2 uv;"
-                         "void main(){ uv=t; gl_Position=vec4(p.x/320.0-1.0, p.y/240.0-1.0, 0.0, 1.0); }";
-        const char* fs = "#version 330 core\nuniform sampler2D s; in vec2 uv; out vec4 c;"
-                         "void main(){ c=texture(s,uv); if(c.a<0.0) discard; }";
-        program_ = glCreateProgram();
-        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(program_, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(program_);
-        std::vector<float> v;
-        for (const FloatRect& r : rects) {
-            const float quad[6][4] = {{r.left, r.top, 0, 0},     {r.right, r.top, 1, 0}, {r.right, r.bottom, 1, 1},
-                                      {r.left, r.top, 0, 0},     {r.right, r.bottom, 1, 1}, {r.left, r.bottom, 0, 1}};
-            for (const auto& vertex : quad) v.insert(v.end(), vertex, vertex + 4);
-        }
-        vertices_ = static_cast<GLsizei>(v.size() / 4);
-        glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &buffer_);
-        data_ = std::move(v);
+// The same quads as one triangle list.
+std::vector<float> QuadVertices(const std::vector<FloatRect>& rects) {
+    std::vector<float> v;
+    for (const FloatRect& r : rects) {
+        const float quad[6][4] = {{r.left, r.top, 0, 0},  {r.right, r.top, 1, 0},    {r.right, r.bottom, 1, 1},
+                                  {r.left, r.top, 0, 0},  {r.right, r.bottom, 1, 1}, {r.left, r.bottom, 0, 1}};
+        for (const auto& vertex : quad) v.insert(v.end(), vertex, vertex + 4);
     }
-    ~BatchedQuads() {
-        glDeleteBuffers(1, &buffer_);
-        glDeleteVertexArrays(1, &vao_);
-        glDeleteProgram(program_);
-    }
-    // Sends the vertices again each frame, as an immediate-mode game would.
-    void Draw(GLuint texture) {
-        GLint previousVao = 0, previousProgram = 0;
-        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousVao);
-        glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
-        glUseProgram(program_);
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(float)), data_.data(), GL_STREAM_DRAW);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawArrays(GL_TRIANGLES, 0, vertices_);
-        glBindVertexArray(static_cast<GLuint>(previousVao));
-        glUseProgram(static_cast<GLuint>(previousProgram));
-    }
-
-private:
-    GLuint program_ = 0, vao_ = 0, buffer_ = 0;
-    GLsizei vertices_ = 0;
-    std::vector<float> data_;
-};
+    return v;
+}
 
 void BM_OneBatchedGlDraw(benchmark::State& state) {
     Scene& s = TheScene();
-    BatchedQuads batch(s.rects);
+    BatchedGlDraw batch(QuadVertices(s.rects));
     // The device's sampler and texture stay bound; only the draw differs.
     RenderResource* texture = s.renderer->GetCursorTexture();
     const FloatRect nothing{0, 0, 0, 0};

@@ -3,8 +3,6 @@
 // 8 light maps, each against the same triangles drawn in one batched call of plain OpenGL on the
 // same context. The ratios are printed after the table.
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "batched_gl_draw.h"
 #include "app/application.h"
 #include "platform/gl_device.h"
 #include "render/renderer.h"
@@ -183,67 +182,22 @@ void BM_RebuildLightMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildLightMaps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// `triangles` textured triangles of the level's block size in one draw call, resent each time.
-class Batch {
-public:
-    explicit Batch(int triangles) {
-        const char* vs = "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec2 t; out vec2 uv;"
-                         "void main(){ uv=t; gl_Position=vec4(p.x/320.0-1.0, p.y/240.0-1.0, 0.0, 1.0); }";
-        const char* fs = "#version 330 core\nuniform sampler2D s; in vec2 uv; out vec4 c;"
-                         "void main(){ c=texture(s,uv); if(c.a<0.0) discard; }";
-        program_ = glCreateProgram();
-        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(program_, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(program_);
-        for (int i = 0; i < triangles; ++i) {
-            const float x = float((i / 2) % 40) * 16, y = float(((i / 2) / 40) % 25) * 19.2f;
-            const float a[3][4] = {{x, y, 0, 0}, {x + 15, y, 1, 0}, {x + 15, y + 18, 1, 1}};
-            const float b[3][4] = {{x, y, 0, 0}, {x + 15, y + 18, 1, 1}, {x, y + 18, 0, 1}};
-            for (const auto& vertex : (i % 2 ? b : a)) data_.insert(data_.end(), vertex, vertex + 4);
-        }
-        glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &buffer_);
+// `triangles` textured triangles of the level's block size, for one draw call.
+std::vector<float> BlockTriangles(int triangles) {
+    std::vector<float> data;
+    for (int i = 0; i < triangles; ++i) {
+        const float x = float((i / 2) % 40) * 16, y = float(((i / 2) / 40) % 25) * 19.2f;
+        const float a[3][4] = {{x, y, 0, 0}, {x + 15, y, 1, 0}, {x + 15, y + 18, 1, 1}};
+        const float b[3][4] = {{x, y, 0, 0}, {x + 15, y + 18, 1, 1}, {x, y + 18, 0, 1}};
+        for (const auto& vertex : (i % 2 ? b : a)) data.insert(data.end(), vertex, vertex + 4);
     }
-    ~Batch() {
-        glDeleteBuffers(1, &buffer_);
-        glDeleteVertexArrays(1, &vao_);
-        glDeleteProgram(program_);
-    }
-    void Draw(GLuint texture) {
-        GLint previousVao = 0, previousProgram = 0;
-        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousVao);
-        glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
-        glUseProgram(program_);
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data_.size() * sizeof(float)), data_.data(), GL_STREAM_DRAW);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(data_.size() / 4));
-        glBindVertexArray(GLuint(previousVao));
-        glUseProgram(GLuint(previousProgram));
-    }
-
-private:
-    GLuint program_ = 0, vao_ = 0, buffer_ = 0;
-    std::vector<float> data_;
-};
+    return data;
+}
 
 void RunBatch(benchmark::State& state, int triangles) {
     Scene& s = TheScene();
     Renderer& r = *s.app->renderer;
-    Batch batch(triangles);
+    BatchedGlDraw batch(BlockTriangles(triangles));
     RenderResource* texture = s.level->blocks[0]->texture;
     const FloatRect nothing{0, 0, 0, 0};
     GLint id = 0;

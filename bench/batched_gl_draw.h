@@ -1,0 +1,66 @@
+#pragma once
+
+// The practical limit the benchmarks compare against: textured triangles in one GL draw call with
+// a shader of their own (position to clip space with the stored-top-first flip, the texture as it
+// is, source-alpha blending). The vertices are sent again on every draw, as an immediate-mode game
+// would send them.
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <utility>
+#include <vector>
+
+class BatchedGlDraw {
+public:
+    // `vertices` holds x, y, u, v per vertex, three vertices per triangle, in virtual-screen units.
+    explicit BatchedGlDraw(std::vector<float> vertices) : data_(std::move(vertices)) {
+        const char* vs = "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec2 t; out vec2 uv;"
+                         "void main(){ uv=t; gl_Position=vec4(p.x/320.0-1.0, p.y/240.0-1.0, 0.0, 1.0); }";
+        const char* fs = "#version 330 core\nuniform sampler2D s; in vec2 uv; out vec4 c;"
+                         "void main(){ c=texture(s,uv); if(c.a<0.0) discard; }";
+        program_ = glCreateProgram();
+        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+            GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program_, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program_);
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &buffer_);
+    }
+    ~BatchedGlDraw() {
+        glDeleteBuffers(1, &buffer_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+    }
+    BatchedGlDraw(const BatchedGlDraw&) = delete;
+    BatchedGlDraw& operator=(const BatchedGlDraw&) = delete;
+
+    void Draw(GLuint texture) {
+        GLint previousVao = 0, previousProgram = 0;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousVao);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(float)), data_.data(), GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data_.size() / 4));
+        glBindVertexArray(static_cast<GLuint>(previousVao));
+        glUseProgram(static_cast<GLuint>(previousProgram));
+    }
+
+private:
+    GLuint program_ = 0, vao_ = 0, buffer_ = 0;
+    std::vector<float> data_;
+};
