@@ -6,6 +6,7 @@
 
 #include "input/input_system.h"
 #include "platform/main_window.h"
+#include "platform/sdl_test_events.h"
 
 namespace {
 
@@ -21,50 +22,11 @@ protected:
         Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     }
 
-    SDL_Event WindowEvent(Uint8 kind) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = id;
-        e.window.event = kind;
-        return e;
-    }
-    SDL_Event Key(Uint32 type, SDL_Scancode scancode) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = id;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = scancode;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-        return e;
-    }
-    SDL_Event Button(Uint32 type, Uint8 button, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = id;
-        e.button.button = button;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        return e;
-    }
-    SDL_Event Motion(int x, int y, int dx, int dy) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = id;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.xrel = dx;
-        e.motion.yrel = dy;
-        return e;
-    }
-    SDL_Event Wheel(int y, bool flipped) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = id;
-        e.wheel.y = y;
-        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
-        return e;
-    }
+    SDL_Event WindowEvent(Uint8 kind) { return sdl_test::WindowEvent(id, kind); }
+    SDL_Event Key(Uint32 type, SDL_Scancode scancode) { return sdl_test::KeyEvent(id, type, scancode); }
+    SDL_Event Button(Uint32 type, Uint8 button, int x, int y) { return sdl_test::ButtonEvent(id, type, button, x, y); }
+    SDL_Event Motion(int x, int y, int dx, int dy) { return sdl_test::MotionEvent(id, x, y, dx, dy); }
+    SDL_Event Wheel(int y, bool flipped) { return sdl_test::WheelEvent(id, y, flipped); }
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     // One frame's pump and one tick's sample.
     void Frame() {

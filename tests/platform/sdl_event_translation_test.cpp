@@ -2,61 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sdl_test_events.h"
+
 namespace {
 
 constexpr uint32_t kWindow = 7;
 
 SDL_Event WindowEvent(Uint8 kind, int data1 = 0, int data2 = 0, uint32_t window = kWindow) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = window;
-    e.window.event = kind;
-    e.window.data1 = data1;
-    e.window.data2 = data2;
-    return e;
+    return sdl_test::WindowEvent(window, kind, data1, data2);
 }
-
-SDL_Event Button(Uint32 type, Uint8 button, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = kWindow;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
+SDL_Event Button(Uint32 type, Uint8 button, int x, int y) { return sdl_test::ButtonEvent(kWindow, type, button, x, y); }
+// The translation reads the key code (video is not started here, so no layout maps scancodes).
 SDL_Event Key(SDL_Keycode key, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = kWindow;
+    SDL_Event e = sdl_test::KeyEvent(kWindow, SDL_KEYDOWN, SDL_SCANCODE_UNKNOWN, repeat);
     e.key.keysym.sym = key;
-    e.key.repeat = repeat;
     return e;
 }
-
-SDL_Event Text(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = kWindow;
-    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
-    return e;
-}
-
-SDL_Event Motion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = kWindow;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event Quit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    return e;
-}
+SDL_Event Text(const char* utf8) { return sdl_test::TextEvent(kWindow, utf8); }
+SDL_Event Motion(int x, int y) { return sdl_test::MotionEvent(kWindow, x, y); }
+SDL_Event Quit() { return sdl_test::QuitEvent(); }
 
 struct Expected {
     uint32_t message;
