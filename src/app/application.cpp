@@ -10,11 +10,11 @@
 #include "gui/gui_panel.h"
 #include "gui/hint_window.h"
 #include "input/input_system.h"
+#include "physics/physics_world.h"
 #include "platform/fatal_error.h"
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "render/renderer.h"
-#include "world/physics/physics_world.h"
 
 Application::Application(ApplicationOptions options)
     : timing(options.clock ? *options.clock : monotonicClock_), stateFactory_(std::move(options.stateFactory)) {

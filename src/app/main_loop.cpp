@@ -7,9 +7,9 @@
 #include "audio/sound_system.h"
 #include "gui/gui_manager.h"
 #include "input/input_system.h"
+#include "physics/physics_world.h"
 #include "platform/main_window.h"
 #include "render/renderer.h"
-#include "world/physics/physics_world.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "world/physics/box2d_body.h"
+#include "physics/box2d_body.h"
 
 Vector2 VertexMean(const Vector2* vertices, int count) {
     Vector2 m;

@@ -1,9 +1,9 @@
 #include "world/rigid_block.h"
 
 #include "app/application.h"
+#include "physics/box2d_body.h"
 #include "render/renderer.h"
 #include "world/block.h"
-#include "world/physics/box2d_body.h"
 
 RigidBlock::RigidBlock(Application& app, Block* block_) : Entity(app), block(block_) { type = ENTITY_RIGID_BLOCK; }
 

@@ -2,12 +2,12 @@
 
 #include "app/application.h"
 #include "core/key_value_text.h"
+#include "physics/body_user_data.h"
+#include "physics/box2d_world.h"
+#include "physics/collision_table.h"
+#include "physics/physics_world.h"
 #include "world/block.h"
 #include "world/entity_manager.h"
-#include "world/physics/body_user_data.h"
-#include "world/physics/box2d_world.h"
-#include "world/physics/collision_table.h"
-#include "world/physics/physics_world.h"
 
 TriggerZone::TriggerZone(Application& app, Block* block_) : Entity(app), block(block_) {
     type = ENTITY_GENERIC;

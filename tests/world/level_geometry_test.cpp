@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "app/app_fixture.h"
+#include "physics/box2d_world.h"
+#include "physics/physics_world.h"
 #include "platform/gl_device.h"
 #include "render/renderer.h"
 #include "world/entity_manager.h"
-#include "world/physics/box2d_world.h"
-#include "world/physics/physics_world.h"
 #include "world/rigid_block.h"
 #include "world_fixture.h"
 

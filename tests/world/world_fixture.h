@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "physics/body_user_data.h"
+#include "physics/box2d_world.h"
+#include "physics/physics_world.h"
 #include "platform/message_box.h"
 #include "test_images.h"
 #include "world/entity_manager.h"
-#include "world/physics/body_user_data.h"
-#include "world/physics/box2d_world.h"
-#include "world/physics/physics_world.h"
 
 // Run in a fresh data directory before the application is built: when the data tree has no light
 // falloff yet, the directory gets its own engine folder with one (alpha 1 - d / R), so lights can

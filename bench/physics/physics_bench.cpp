@@ -1,0 +1,141 @@
+// The cost of the physics adapter and the contact recording against the bare library: the same
+// scene (200 static blocks, 300 dynamic boxes piled on them, 50 sensor bullets flying through)
+// stepped as the play state steps it, then the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "physics/physics_world.h"
+#include "physics/raw_box2d_scene.h"
+
+namespace {
+
+constexpr float kTimeStep = 10.0f / 120.0f;  // ten times a tick, as the play state steps
+constexpr int kStepsPerRun = 120;
+
+void BuildAdapterScene(PhysicsWorld& physics) {
+    phys::b2World& world = *physics.world;
+    for (int i = 0; i < BenchLayout::kBlocks; ++i) {
+        phys::b2BodyDef bd;
+        BenchLayout::Block(i, &bd.position.x, &bd.position.y);
+        phys::b2Body* body = world.CreateBody(&bd);
+        phys::b2PolygonDef pd;
+        pd.SetAsBox(1.0f, 0.25f);
+        pd.friction = 1.0f;
+        body->CreateShape(&pd);
+    }
+    for (int i = 0; i < BenchLayout::kBoxes; ++i) {
+        phys::b2BodyDef bd;
+        BenchLayout::Box(i, &bd.position.x, &bd.position.y);
+        phys::b2Body* body = world.CreateBody(&bd);
+        phys::b2PolygonDef pd;
+        pd.SetAsBox(0.25f, 0.25f);
+        pd.density = 1.0f;
+        pd.friction = 0.5f;
+        body->CreateShape(&pd);
+        body->SetMassFromShapes();
+    }
+    for (int i = 0; i < BenchLayout::kBullets; ++i) {
+        phys::b2BodyDef bd;
+        BenchLayout::Bullet(i, &bd.position.x, &bd.position.y);
+        bd.isBullet = true;
+        phys::b2Body* body = world.CreateBody(&bd);
+        phys::b2PolygonDef pd;
+        pd.vertexCount = 3;
+        pd.vertices[0].Set(-0.1f, -0.1f);
+        pd.vertices[1].Set(0.1f, 0.0f);
+        pd.vertices[2].Set(-0.1f, 0.1f);
+        pd.density = 1.0f;
+        pd.isSensor = true;
+        pd.filter.categoryBits = 0x4000;
+        pd.filter.maskBits = 0xFFFD;
+        body->CreateShape(&pd);
+        body->SetMassFromShapes();
+        phys::b2MassData md;
+        md.mass = 2.0f;
+        md.I = 1.0f;
+        body->SetMass(&md);
+        body->SetLinearVelocity(phys::b2Vec2(5.0f, 0.0f));
+    }
+}
+
+void BM_AdapterWithRecording(benchmark::State& state) {
+    long records = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto physics = std::make_unique<PhysicsWorld>(-4096.0f, -4096.0f, 4096.0f, 4096.0f);
+        BuildAdapterScene(*physics);
+        state.ResumeTiming();
+        for (int i = 0; i < kStepsPerRun; ++i) {
+            physics->world->Step(kTimeStep, 10, 10);
+            records += physics->contactCount;
+            physics->ClearContacts();  // once per frame in the game; here once per step
+        }
+        state.PauseTiming();
+        physics.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records/step"] =
+        benchmark::Counter(static_cast<double>(records) / (static_cast<double>(state.iterations()) * kStepsPerRun));
+}
+
+void BM_RawBox2d(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<RawBox2dScene>();
+        state.ResumeTiming();
+        for (int i = 0; i < kStepsPerRun; ++i) scene->Step(kTimeStep, 10, 10);
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Five repetitions each, interleaved at random (see main), compared by their medians: the machine
+// may be busy with other work, and that should hit both sides alike.
+BENCHMARK(BM_RawBox2d)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AdapterWithRecording)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Prints the usual table and remembers each benchmark's time for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.function_name;
+            if (median || (run.run_type == Run::RT_Iteration && !cpu.count(name))) {
+                cpu[name] = run.GetAdjustedCPUTime();
+                real[name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // CPU time is the measure: wall time also counts whatever else the machine runs.
+    std::map<std::string, double> cpu;
+    std::map<std::string, double> real;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto raw = reporter.cpu.find("BM_RawBox2d");
+    const auto adapter = reporter.cpu.find("BM_AdapterWithRecording");
+    if (raw != reporter.cpu.end() && adapter != reporter.cpu.end() && raw->second > 0.0) {
+        std::printf("adapter / raw Box2D per step: %.3fx CPU time, %.3fx wall time (target at most 1.3x)\n",
+                    adapter->second / raw->second,
+                    reporter.real["BM_AdapterWithRecording"] / reporter.real["BM_RawBox2d"]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include "game/play_state.h"
+
+#include "app/application.h"
+#include "input/input_system.h"
+#include "physics/physics_world.h"
+#include "render/renderer.h"
+#include "world/entity_file_lights.h"
+#include "world/entity_manager.h"
+#include "world/level_geometry.h"
+#include "world/level_manifest.h"
+#include "world/load_warnings.h"
+
+namespace {
+
+constexpr float CAMERA_SPEED = 600.0f;  // pixels per second of game time
+
+bool Held(InputSystem& input, const char* action) {
+    const KeyState state = input.GetActionState(action);
+    return state == KEY_PRESSED || state == KEY_HELD;
+}
+
+}  // namespace
+
+PlayState::PlayState(Application& app) : GameState(app) {
+    manager = std::make_unique<EntityManager>(app);
+    app.settings["EntityManager"] = PointerToText(manager.get());
+    const LevelManifest manifest = ReadLevelManifest(app.settings["LevelName"]);
+    level = new LevelGeometry(app, manifest.blocksFile);
+    manager->Add(level);
+    // A missing entity file leaves the level without entities; a damaged one is reported.
+    std::vector<std::string> warnings;
+    LoadStaticPointLights(app, *manager, manifest.entityFile, &warnings);
+    ShowLoadWarnings(app, warnings);
+    app.renderer->RebuildLightMaps();
+    app.renderer->SetWorldViewSize(640, 480);
+    // A level without a mission type (a missing or short manifest among them) cannot be played.
+    if (manifest.missionType.empty()) ShowFatalError(app, "level mission type unknown");
+}
+
+PlayState::~PlayState() {
+    manager->DeleteAll();
+    app.settings.erase("EntityManager");
+}
+
+void PlayState::Update() {
+    InputSystem& input = *app.input;
+    if (input.GetKeyState(KEY_ESCAPE) == KEY_PRESSED) {
+        app.RequestState(STATE_MAIN_MENU);
+        return;
+    }
+    const float step = CAMERA_SPEED * static_cast<float>(app.tickDt);
+    if (Held(input, "move_left")) cameraX -= step;
+    if (Held(input, "move_right")) cameraX += step;
+    if (Held(input, "move_up")) cameraY -= step;
+    if (Held(input, "move_down")) cameraY += step;
+    app.physics->world->Step(10.0f * static_cast<float>(app.tickDt), 10, 10);
+    manager->camera[0] = cameraX;
+    manager->camera[1] = cameraY;
+    manager->UpdateAll();
+}
+
+void PlayState::Draw() {
+    manager->camera[0] = cameraX;
+    manager->camera[1] = cameraY;
+    manager->RenderAll();
+}
