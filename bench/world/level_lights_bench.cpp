@@ -15,20 +15,17 @@
 #include <memory>
 #include <vector>
 
-#include "batched_gl_draw.h"
 #include "app/application.h"
+#include "batched_gl_draw.h"
 #include "platform/gl_device.h"
 #include "render/renderer.h"
 #include "world/entity_manager.h"
 #include "world/level_geometry.h"
-#include "world/static_point_light.h"
+#include "world/lit_block_grid.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int BLOCKS = 1000;
-constexpr int LIGHTS = 8;
 
 class IdleState : public GameState {
 public:
@@ -92,22 +89,7 @@ struct Scene {
         manager = std::make_unique<EntityManager>(*app);
         app->settings["EntityManager"] = PointerToText(manager.get());
         level = std::make_unique<LevelGeometry>(*app, "");
-        level->loaded = true;
-        // 40 x 25 blocks of 16 x 19 pixels over the view: background, solid, blended and
-        // alpha-tested ones mixed, as a level's view holds them.
-        const char* textures[] = {"level/tex/concrete.png", "level/tex/stone.png", "level/tex/glass.png",
-                                  "level/tex/ladder.png"};
-        const int flags[] = {0, BLOCK_SOLID, BLOCK_ALPHA_BLEND, BLOCK_ALPHA_TEST};
-        for (int i = 0; i < BLOCKS; ++i) {
-            const float x = float(i % 40) * 16, y = float(i / 40) * 19.2f;
-            const Vector2 v[4] = {{x, y}, {x + 15, y}, {x + 15, y + 18}, {x, y + 18}};
-            const int kind = (i * 7) % 4;
-            level->AddBlock(4, v, 0, flags[kind], textures[kind], "#", 0, 0, 1, 1);
-        }
-        for (int i = 0; i < LIGHTS; ++i) {
-            const float x = 80.0f + float(i % 4) * 160, y = 120.0f + float(i / 4) * 240;
-            manager->Add(new StaticPointLight(*app, 0xFFFFC080, 200, x, y));
-        }
+        BuildLitBlockGrid(*app, *manager, *level);
         Renderer& r = *app->renderer;
         r.SetCameraMode(CAMERA_WORLD);
         // Triangles of one frame: the two passes, then per light its composite quads, the opaque
