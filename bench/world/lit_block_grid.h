@@ -22,9 +22,17 @@ inline void BuildLitBlockGrid(Application& app, EntityManager& manager, LevelGeo
     const int flags[] = {0, BLOCK_SOLID, BLOCK_ALPHA_BLEND, BLOCK_ALPHA_TEST};
     for (int i = 0; i < LIT_GRID_BLOCKS; ++i) {
         const float x = float(i % 40) * 16, y = float(i / 40) * 19.2f;
-        const Vector2 v[4] = {{x, y}, {x + 15, y}, {x + 15, y + 18}, {x, y + 18}};
         const int kind = (i * 7) % 4;
-        level.AddBlock(4, v, 0, flags[kind], textures[kind], "#", 0, 0, 1, 1);
+        BlockRecord block;
+        block.texture = textures[kind];
+        block.vertexCount = 4;
+        block.vertices[0] = {x, y};
+        block.vertices[1] = {x + 15, y};
+        block.vertices[2] = {x + 15, y + 18};
+        block.vertices[3] = {x, y + 18};
+        block.flags = flags[kind];
+        block.properties = "#";
+        level.AddBlock(block);
     }
     for (int i = 0; i < LIT_GRID_LIGHTS; ++i) {
         const float x = 80.0f + float(i % 4) * 160, y = 120.0f + float(i / 4) * 240;

@@ -72,13 +72,15 @@ void LevelGeometry::ScaleTextureToRelative(Block* block) {
     block->scaleY /= height;
 }
 
-Block* LevelGeometry::AddBlock(int vertexCount, const Vector2* vertices, float rotation, int flags,
-                               const std::string& texture, const std::string& properties, float uOffset, float vOffset,
-                               float scaleX, float scaleY, std::string* problem) {
-    if (vertexCount < MIN_BLOCK_VERTICES || vertexCount > MAX_BLOCK_VERTICES || !vertices) {
+Block* LevelGeometry::AddBlock(const BlockRecord& record, std::string* problem) {
+    const int vertexCount = record.vertexCount;
+    if (vertexCount < MIN_BLOCK_VERTICES || vertexCount > MAX_BLOCK_VERTICES) {
         if (problem) *problem = "vertex count " + std::to_string(vertexCount) + " is outside 3..8";
         return nullptr;
     }
+    Vector2 vertices[MAX_BLOCK_VERTICES];
+    for (int i = 0; i < vertexCount; ++i) vertices[i] = {record.vertices[i].x, record.vertices[i].y};
+    int flags = record.flags;
     const Vector2 m = VertexMean(vertices, vertexCount);
     phys::b2PolygonDef shape;
     shape.vertexCount = vertexCount;
@@ -97,14 +99,14 @@ Block* LevelGeometry::AddBlock(int vertexCount, const Vector2* vertices, float r
 
     auto owned = std::make_unique<Block>();
     Block* block = owned.get();
-    block->texture = app.renderer->LoadTexture(texture);
+    block->texture = app.renderer->LoadTexture(record.texture);
     block->vertexCount = vertexCount;
     std::copy(vertices, vertices + vertexCount, block->vertices);
-    block->uOffset = uOffset;
-    block->vOffset = vOffset;
-    block->scaleX = scaleX;
-    block->scaleY = scaleY;
-    block->rotation = rotation;
+    block->uOffset = record.uOffset;
+    block->vOffset = record.vOffset;
+    block->scaleX = record.scaleX;
+    block->scaleY = record.scaleY;
+    block->rotation = record.rotation;
     ScaleTextureToPixels(block);
     block->ComputeTexCoords();
 
@@ -115,7 +117,7 @@ Block* LevelGeometry::AddBlock(int vertexCount, const Vector2* vertices, float r
     shape.userData = HitEffectToUserData(HIT_SMOKE);
     shape.filter = collision::FILTER_SOLID_BLOCK;
     block->flags = flags;
-    block->properties = properties;
+    block->properties = record.properties;
 
     phys::b2BodyDef body;
     body.position.Set(m.x * METRES_PER_PIXEL, m.y * METRES_PER_PIXEL);
@@ -184,12 +186,8 @@ void LevelGeometry::LoadBlocksFile(const std::string& path) {
             loadWarnings.push_back(label + ": the texture file does not exist; block skipped");
             continue;
         }
-        Vector2 vertices[MAX_BLOCK_VERTICES];
-        for (int i = 0; i < record.vertexCount; ++i) vertices[i] = {record.vertices[i].x, record.vertices[i].y};
         std::string problem;
-        Block* block = AddBlock(record.vertexCount, vertices, record.rotation, record.flags, record.texture,
-                                record.properties, record.uOffset, record.vOffset, record.scaleX, record.scaleY,
-                                &problem);
+        Block* block = AddBlock(record, &problem);
         if (!block) loadWarnings.push_back(label + ": " + problem + "; block skipped");
         else if (!problem.empty()) loadWarnings.push_back(label + ": " + problem);
     }

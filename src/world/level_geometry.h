@@ -7,6 +7,7 @@
 
 #include "world/block.h"
 #include "world/block_flags.h"
+#include "world/blocks_file.h"
 #include "world/entity.h"
 
 class EntityManager;
@@ -37,11 +38,10 @@ public:
     // Writes every block through a temporary file; false (old file kept) when it failed.
     bool SaveBlocksFile(const std::string& path);
 
-    // Builds a block and appends it; none (and `problem` set) when the outline is not one the
-    // physics world can take or the counts are out of range.
-    Block* AddBlock(int vertexCount, const Vector2* vertices, float rotation, int flags, const std::string& texture,
-                    const std::string& properties, float uOffset, float vOffset, float scaleX, float scaleY,
-                    std::string* problem = nullptr);
+    // Builds a block from the record (scales relative to the texture's size) and appends it; none
+    // (and `problem` set) when the outline is not one the physics world can take or the counts are
+    // out of range.
+    Block* AddBlock(const BlockRecord& record, std::string* problem = nullptr);
     void RemoveBlock(Block* block);
     void ClearBlocks();
 

@@ -43,7 +43,7 @@ TEST_P(BlockFlagsToBodies, InPlayAndInTheEditor) {
     const FlagCase& c = GetParam();
     {
         LevelGeometry play(app(), "");
-        Block* block = play.AddBlock(4, kSquare, 0, c.flags, texture, "#", 0, 0, 1, 1);
+        Block* block = play.AddBlock(BlockOf(4, kSquare, c.flags, texture));
         ASSERT_TRUE(block && block->body && block->Shape());
         const phys::b2FilterData filter = block->Shape()->GetFilterData();
         EXPECT_EQ(filter.categoryBits, c.category);
@@ -61,7 +61,7 @@ TEST_P(BlockFlagsToBodies, InPlayAndInTheEditor) {
     }
     {
         LevelGeometry editor(app());
-        Block* block = editor.AddBlock(4, kSquare, 0, c.flags, texture, "#", 0, 0, 1, 1);
+        Block* block = editor.AddBlock(BlockOf(4, kSquare, c.flags, texture));
         ASSERT_TRUE(block && block->Shape());
         EXPECT_EQ(block->Shape()->GetFilterData().maskBits, c.editorMask);
         EXPECT_EQ(block->Shape()->GetFilterData().groupIndex, c.editorGroup);
@@ -97,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WorldTest, SeveralTriggerFlagsShareOneSensor) {
     LevelGeometry level(app(), "");
     const int bodies = app().physics->world->GetBodyCount();
-    Block* block = level.AddBlock(4, kSquare, 0, BLOCK_TRIGGER_ONCE | BLOCK_TRIGGER_HINT, texture, "hint#hello", 0, 0,
-                                  1, 1);
+    Block* block = level.AddBlock(BlockOf(4, kSquare, BLOCK_TRIGGER_ONCE | BLOCK_TRIGGER_HINT, texture, "hint#hello"));
     ASSERT_TRUE(block);
     EXPECT_EQ(app().physics->world->GetBodyCount(), bodies + 1);
     EXPECT_TRUE(block->Shape()->IsSensor());
@@ -113,7 +112,7 @@ TEST_F(WorldTest, SeveralTriggerFlagsShareOneSensor) {
 TEST_F(WorldTest, TriggerAndRigidKeepTheTrigger) {
     LevelGeometry level(app(), "");
     std::string problem;
-    Block* block = level.AddBlock(4, kSquare, 0, BLOCK_TRIGGER_HINT | BLOCK_RIGID, texture, "#", 0, 0, 1, 1, &problem);
+    Block* block = level.AddBlock(BlockOf(4, kSquare, BLOCK_TRIGGER_HINT | BLOCK_RIGID, texture), &problem);
     ASSERT_TRUE(block);
     EXPECT_EQ(block->flags, BLOCK_TRIGGER_HINT);
     EXPECT_FALSE(problem.empty());
@@ -126,11 +125,11 @@ TEST_F(WorldTest, OutlinesThePhysicsWorldRefusesAreNotAdded) {
     const Vector2 concave[5] = {{0, 0}, {40, 0}, {20, 10}, {40, 40}, {0, 40}};
     const Vector2 tiny[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     std::string problem;
-    EXPECT_EQ(level.AddBlock(4, anticlockwise, 0, BLOCK_SOLID, texture, "#", 0, 0, 1, 1, &problem), nullptr);
+    EXPECT_EQ(level.AddBlock(BlockOf(4, anticlockwise, BLOCK_SOLID, texture), &problem), nullptr);
     EXPECT_FALSE(problem.empty());
-    EXPECT_EQ(level.AddBlock(5, concave, 0, BLOCK_SOLID, texture, "#", 0, 0, 1, 1), nullptr);
-    EXPECT_EQ(level.AddBlock(4, tiny, 0, BLOCK_SOLID, texture, "#", 0, 0, 1, 1), nullptr);
-    EXPECT_EQ(level.AddBlock(2, kSquare, 0, BLOCK_SOLID, texture, "#", 0, 0, 1, 1), nullptr);
+    EXPECT_EQ(level.AddBlock(BlockOf(5, concave, BLOCK_SOLID, texture)), nullptr);
+    EXPECT_EQ(level.AddBlock(BlockOf(4, tiny, BLOCK_SOLID, texture)), nullptr);
+    EXPECT_EQ(level.AddBlock(BlockOf(2, kSquare, BLOCK_SOLID, texture)), nullptr);
     EXPECT_EQ(level.blockCount, 0);
 }
 
@@ -155,7 +154,10 @@ TEST(BlockTexCoords, FollowOffsetScaleAndRotation) {
 TEST_F(WorldTest, ScalesConvertWithThePowerOfTwoTextureSize) {
     LevelGeometry level(app());
     const std::string odd = WritePng("odd.png", 100, 60);  // the renderer makes it 128 x 64
-    Block* block = level.AddBlock(4, kSquare, 0, 0, odd, "#", 0, 0, 2, 0.5f);
+    BlockRecord record = BlockOf(4, kSquare, 0, odd);
+    record.scaleX = 2;
+    record.scaleY = 0.5f;
+    Block* block = level.AddBlock(record);
     ASSERT_TRUE(block);
     EXPECT_FLOAT_EQ(block->scaleX, 256);
     EXPECT_FLOAT_EQ(block->scaleY, 32);
@@ -194,10 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WorldTest, AHardImpactBreaksABreakableBlockInTheSameTick) {
     LevelGeometry level(app(), "");
     const Vector2 floor[4] = {{0, 100}, {200, 100}, {200, 120}, {0, 120}};
-    Block* block = level.AddBlock(4, floor, 0, BLOCK_SOLID | BLOCK_BREAKABLE, texture, "#", 0, 0, 1, 1);
+    Block* block = level.AddBlock(BlockOf(4, floor, BLOCK_SOLID | BLOCK_BREAKABLE, texture));
     ASSERT_TRUE(block);
     const Vector2 other[4] = {{300, 100}, {500, 100}, {500, 120}, {300, 120}};
-    Block* slowTarget = level.AddBlock(4, other, 0, BLOCK_SOLID | BLOCK_BREAKABLE, texture, "#", 0, 0, 1, 1);
+    Block* slowTarget = level.AddBlock(BlockOf(4, other, BLOCK_SOLID | BLOCK_BREAKABLE, texture));
     level.loaded = true;
     // Boxes 1 m wide just above each block: one falling at 1.5 m/s, one at 0.5 m/s.
     phys::b2Body* fast = Box(5.0f, 4.47f, 1.5f);
@@ -223,13 +225,13 @@ TEST_F(WorldTest, FindBlockAtFindsTheFrontBlockAndAMovedRigidBlock) {
     LevelGeometry level(app(), "");
     const Vector2 a[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     const Vector2 b[4] = {{50, 50}, {150, 50}, {150, 150}, {50, 150}};
-    Block* first = level.AddBlock(4, a, 0, BLOCK_SOLID, texture, "#", 0, 0, 1, 1);
-    Block* second = level.AddBlock(4, b, 0, 0, texture, "#", 0, 0, 1, 1);
+    Block* first = level.AddBlock(BlockOf(4, a, BLOCK_SOLID, texture));
+    Block* second = level.AddBlock(BlockOf(4, b, 0, texture));
     EXPECT_EQ(level.FindBlockAt(75, 75), second) << "the later block is in front";
     EXPECT_EQ(level.FindBlockAt(25, 25), first);
     EXPECT_EQ(level.FindBlockAt(500, 500), nullptr);
 
-    Block* crate = level.AddBlock(4, kSquare, 0, BLOCK_RIGID, texture, "#", 0, 0, 1, 1);
+    Block* crate = level.AddBlock(BlockOf(4, kSquare, BLOCK_RIGID, texture));
     ASSERT_TRUE(crate && crate->attached);
     // Knocked over: moved to (400, 300) pixels and turned a quarter.
     ASSERT_TRUE(crate->body->SetXForm(phys::b2Vec2(20.0f, 15.0f), 1.5707963f));
@@ -244,8 +246,8 @@ TEST_F(WorldTest, FindBlockAtFindsTheFrontBlockAndAMovedRigidBlock) {
 
 TEST_F(WorldTest, MoveRemoveAndClear) {
     LevelGeometry level(app(), "");
-    Block* a = level.AddBlock(4, kSquare, 0, BLOCK_SOLID, texture, "#", 0, 0, 1, 1);
-    Block* b = level.AddBlock(4, kSquare, 0, BLOCK_SOLID, texture, "#", 0, 0, 1, 1);
+    Block* a = level.AddBlock(BlockOf(4, kSquare, BLOCK_SOLID, texture));
+    Block* b = level.AddBlock(BlockOf(4, kSquare, BLOCK_SOLID, texture));
     EXPECT_EQ(level.MoveBlockInOrder(b, true), b);
     EXPECT_EQ(level.blocks[1].get(), b) << "already last";
     level.MoveBlockInOrder(b, false);
@@ -285,8 +287,14 @@ TEST_F(WorldTest, BlocksFileRoundTrip) {
     {
         LevelGeometry level(app());
         const Vector2 tri[3] = {{0, 0}, {64, 0}, {0, 64}};
-        level.AddBlock(4, kSquare, 0, BLOCK_SOLID, wide, "", 0.25f, 0.5f, 2, 1);
-        level.AddBlock(3, tri, 45, BLOCK_TRIGGER_HINT, wide, "hint#Press Space to jump", 0, 0, 1, 1);
+        BlockRecord square = BlockOf(4, kSquare, BLOCK_SOLID, wide, "");
+        square.uOffset = 0.25f;
+        square.vOffset = 0.5f;
+        square.scaleX = 2;
+        level.AddBlock(square);
+        BlockRecord turned = BlockOf(3, tri, BLOCK_TRIGGER_HINT, wide, "hint#Press Space to jump");
+        turned.rotation = 45;
+        level.AddBlock(turned);
         ASSERT_FLOAT_EQ(level.blocks[0]->scaleX, 512);
         ASSERT_TRUE(level.SaveBlocksFile("saved.blk"));
         EXPECT_EQ(level.blocks[0]->properties, "#") << "an empty text becomes # in the block too";

@@ -17,7 +17,7 @@ protected:
 
     Block* Rect(float x0, float y0, float x1, float y1, int flags, const std::string& image = "") {
         const Vector2 v[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        return level->AddBlock(4, v, 0, flags, image.empty() ? texture : image, "#", 0, 0, 1, 1);
+        return level->AddBlock(BlockOf(4, v, flags, image.empty() ? texture : image));
     }
     // Draws one frame of the level under a 640 x 480 camera over (0, 0)..(640, 480); returns the
     // colour (without alpha) at each point asked.

@@ -39,7 +39,7 @@ protected:
     // A zone 2 m wide round x = 10 m (200 px), y 0..2 m.
     Block* Zone(int flags, const std::string& properties) {
         const Vector2 zone[4] = {{180, 0}, {220, 0}, {220, 40}, {180, 40}};
-        return level->AddBlock(4, zone, 0, flags, texture, properties, 0, 0, 1, 1);
+        return level->AddBlock(BlockOf(4, zone, flags, texture, properties));
     }
     // A main body of the given record, floating (no gravity matters over one step) at x metres.
     phys::b2Body* Walker(BodyUserData& data, uint16_t category, uint16_t mask, int16_t group, float x) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -17,8 +18,10 @@
 #include "physics/body_user_data.h"
 #include "physics/box2d_world.h"
 #include "physics/physics_world.h"
+#include "platform/matrix.h"
 #include "platform/message_box.h"
 #include "test_images.h"
+#include "world/blocks_file.h"
 #include "world/entity_manager.h"
 
 // Run in a fresh data directory before the application is built: when the data tree has no light
@@ -37,6 +40,19 @@ inline void InstallTestFalloff() {
             pixels[y * 64 + x] = uint32_t(std::lround(std::max(0.0f, 1 - d / 32) * 255)) << 24 | 0xFFFFFF;
         }
     WriteTestFile("engine/flare.dds", EncodeTestImage(TestImageFormat::DdsArgb, 64, 64, pixels));
+}
+
+// A block over the first `count` pixel vertices with the texture unmoved and unscaled; the count
+// is kept as given (up to eight vertices are copied), so out-of-range counts reach the geometry.
+inline BlockRecord BlockOf(int count, const Vector2* vertices, int flags, const std::string& texture,
+                           const std::string& properties = "#") {
+    BlockRecord record;
+    record.texture = texture;
+    record.vertexCount = count;
+    for (int i = 0; i < std::min(count, MAX_BLOCK_VERTICES); ++i) record.vertices[i] = {vertices[i].x, vertices[i].y};
+    record.flags = flags;
+    record.properties = properties;
+    return record;
 }
 
 class WorldFixture {
