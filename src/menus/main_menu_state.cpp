@@ -34,44 +34,64 @@ MainMenuState::MainMenuState(Application& app) : GameState(app), gui_(*app.gui) 
 
 MainMenuState::~MainMenuState() { gui_.DeleteWidgetsOwnedBy(this); }
 
+GuiButton* MainMenuState::Button(int x, int y, int w, int h, const char* text, Widget* parent) {
+    return static_cast<GuiButton*>(gui_.CreateWidget(WIDGET_BUTTON, x, y, w, h, text, parent, this));
+}
+
+GuiPanel* MainMenuState::Panel(int x, int y, int w, int h, const std::string& text, Widget* parent) {
+    return static_cast<GuiPanel*>(gui_.CreateWidget(WIDGET_PANEL, x, y, w, h, text, parent, this));
+}
+
 void MainMenuState::BuildGui() {
     app.renderer->SetCursorImage("engine/cursor.png");
     app.renderer->SetCursorOffset(-12, -12);
 
-    auto button = [this](int x, int y, int w, int h, const char* text, Widget* parent) {
-        return static_cast<GuiButton*>(gui_.CreateWidget(WIDGET_BUTTON, x, y, w, h, text, parent, this));
-    };
-    auto panel = [this](int x, int y, int w, int h, const std::string& text, Widget* parent) {
-        return static_cast<GuiPanel*>(gui_.CreateWidget(WIDGET_PANEL, x, y, w, h, text, parent, this));
-    };
+    // Creation order is drawing order: the title, the column over it, the pages, the prompt over
+    // the controls page, and the game page.
+    BuildTitle();
+    BuildOptionsColumn();
+    graphicsPage = Panel(200, 0, 440, 480, "", root);
+    soundPage = Panel(200, 0, 440, 480, "", root);
+    controlsPage = Panel(200, 0, 440, 480, "", root);
+    for (GuiPanel* page : {graphicsPage, soundPage, controlsPage}) page->colour = PAGE_COLOUR;
+    BuildSoundPage();
+    BuildControlsPage();
+    capturePrompt = Panel(0, 0, 640, 480, PROMPT_TEXT, root);
+    BuildGamePage();
+
+    for (Widget* hidden : {static_cast<Widget*>(optionsColumn), static_cast<Widget*>(graphicsPage),
+                           static_cast<Widget*>(soundPage), static_cast<Widget*>(controlsPage),
+                           static_cast<Widget*>(capturePrompt), static_cast<Widget*>(gamePage)})
+        hidden->visible = false;
+}
+
+void MainMenuState::BuildTitle() {
+    root = gui_.Add<GuiPanel>(0, 0, 640, 480, "", nullptr, this);
+    root->SetProperty(WIDGET_PROP_IMAGE, "gui/logo_menu.png");
+    gameButton = Button(245, 150, 150, 60, "Game", root);
+    optionsButton = Button(245, 250, 150, 60, "Options", root);
+    quitButton = Button(245, 350, 150, 60, "Quit", root);
+}
+
+void MainMenuState::BuildOptionsColumn() {
+    optionsColumn = Panel(0, 0, 200, 480, "", root);
+    optionsColumn->colour = COLUMN_COLOUR;
+    graphicsButton = Button(40, 100, 120, 20, "Graphics", optionsColumn);
+    soundButton = Button(40, 120, 120, 20, "Sound", optionsColumn);
+    controlsButton = Button(40, 140, 120, 20, "Controls", optionsColumn);
+    mapEditorButton = Button(40, 260, 120, 20, "Map editor", optionsColumn);
+    animationEditorButton = Button(40, 280, 120, 20, "Animation editor", optionsColumn);
+    columnBackButton = Button(40, 400, 120, 20, "Back", optionsColumn);
+}
+
+void MainMenuState::BuildSoundPage() {
     // A volume written by hand into "config.cfg" may lie outside 0..1 (the sound system takes it
     // as it is); the knob stays on its track.
-    auto slider = [this](int x, int y, Widget* parent, float volume) {
-        GuiSlider* s = gui_.Add<GuiSlider>(x, y, 116, 16, "", parent, this);
+    auto slider = [this](int x, int y, float volume) {
+        GuiSlider* s = gui_.Add<GuiSlider>(x, y, 116, 16, "", soundPage, this);
         s->value = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
         return s;
     };
-
-    root = gui_.Add<GuiPanel>(0, 0, 640, 480, "", nullptr, this);
-    root->SetProperty(WIDGET_PROP_IMAGE, "gui/logo_menu.png");
-    gameButton = button(245, 150, 150, 60, "Game", root);
-    optionsButton = button(245, 250, 150, 60, "Options", root);
-    quitButton = button(245, 350, 150, 60, "Quit", root);
-
-    optionsColumn = panel(0, 0, 200, 480, "", root);
-    optionsColumn->colour = COLUMN_COLOUR;
-    graphicsButton = button(40, 100, 120, 20, "Graphics", optionsColumn);
-    soundButton = button(40, 120, 120, 20, "Sound", optionsColumn);
-    controlsButton = button(40, 140, 120, 20, "Controls", optionsColumn);
-    mapEditorButton = button(40, 260, 120, 20, "Map editor", optionsColumn);
-    animationEditorButton = button(40, 280, 120, 20, "Animation editor", optionsColumn);
-    columnBackButton = button(40, 400, 120, 20, "Back", optionsColumn);
-
-    graphicsPage = panel(200, 0, 440, 480, "", root);
-    soundPage = panel(200, 0, 440, 480, "", root);
-    controlsPage = panel(200, 0, 440, 480, "", root);
-    for (GuiPanel* page : {graphicsPage, soundPage, controlsPage}) page->colour = PAGE_COLOUR;
-
     const SoundSystem& sound = *app.sound;
     struct VolumeRow {
         const char* label;
@@ -85,37 +105,34 @@ void MainMenuState::BuildGui() {
         {"Voice volume", 320, sound.GetVoiceVolume(), &voiceSlider},
     };
     for (const VolumeRow& row : volumes) {
-        panel(100, row.y, 100, 16, row.label, soundPage)->colour = LABEL_COLOUR;
-        *row.slider = slider(200, row.y, soundPage, row.value);
+        Panel(100, row.y, 100, 16, row.label, soundPage)->colour = LABEL_COLOUR;
+        *row.slider = slider(200, row.y, row.value);
     }
+}
 
+void MainMenuState::BuildControlsPage() {
     const InputSystem& input = *app.input;
     int i = 0;
     for (const auto& [action, label] : input.labels) {
-        GuiPanel* rowLabel = panel(50, 60 + 20 * i, 150, 16, label, controlsPage);
+        GuiPanel* rowLabel = Panel(50, 60 + 20 * i, 150, 16, label, controlsPage);
         rowLabel->colour = LABEL_COLOUR;
         auto bound = input.bindings.find(action);
-        GuiButton* key = button(250, 60 + 20 * i, 150, 16, "", controlsPage);
+        GuiButton* key = Button(250, 60 + 20 * i, 150, 16, "", controlsPage);
         key->text = input.GetKeyName(bound == input.bindings.end() ? 0 : bound->second);
         keyActions.push_back(action);
         keyLabels.push_back(rowLabel);
         keyButtons.push_back(key);
         ++i;
     }
+}
 
-    capturePrompt = panel(0, 0, 640, 480, PROMPT_TEXT, root);
-
-    gamePage = panel(0, 0, 640, 480, "", root);
+void MainMenuState::BuildGamePage() {
+    gamePage = Panel(0, 0, 640, 480, "", root);
     gamePage->colour = PAGE_COLOUR;
-    startGameButton = button(50, 100, 100, 30, "Start game", gamePage);
-    loadGameButton = button(250, 100, 100, 30, "Load game", gamePage);
-    tutorialButton = button(50, 250, 100, 30, "Tutorial", gamePage);
-    gameBackButton = button(450, 400, 100, 30, "Back", gamePage);
-
-    for (Widget* hidden : {static_cast<Widget*>(optionsColumn), static_cast<Widget*>(graphicsPage),
-                           static_cast<Widget*>(soundPage), static_cast<Widget*>(controlsPage),
-                           static_cast<Widget*>(capturePrompt), static_cast<Widget*>(gamePage)})
-        hidden->visible = false;
+    startGameButton = Button(50, 100, 100, 30, "Start game", gamePage);
+    loadGameButton = Button(250, 100, 100, 30, "Load game", gamePage);
+    tutorialButton = Button(50, 250, 100, 30, "Tutorial", gamePage);
+    gameBackButton = Button(450, 400, 100, 30, "Back", gamePage);
 }
 
 void MainMenuState::ShowPage(GuiPanel* page) {

@@ -10,6 +10,7 @@ class GuiButton;
 class GuiManager;
 class GuiPanel;
 class GuiSlider;
+class Widget;
 
 // State 0, the first screen and the one every other state returns to: the full-screen logo with
 // Game, Options and Quit; the options column with the graphics, sound and controls pages and the
@@ -60,6 +61,13 @@ public:
 
 private:
     void BuildGui();
+    void BuildTitle();
+    void BuildOptionsColumn();
+    void BuildSoundPage();
+    void BuildControlsPage();
+    void BuildGamePage();
+    GuiButton* Button(int x, int y, int w, int h, const char* text, Widget* parent);
+    GuiPanel* Panel(int x, int y, int w, int h, const std::string& text, Widget* parent);
     void ShowPage(GuiPanel* page);
     void UpdateControls();
 
