@@ -2,6 +2,7 @@
 // game's own loaders. Add a line to the tables when a new asset is named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,18 @@ const ImageAsset IMAGES[] = {
     {"gui/editbox/2.png", 0, 0},
     {"gui/slider/1.png", 0, 0},
     {"gui/window/window.png", 0, 0},
+    {"other/bullet.png", 16, 16},
+    {"other/fx/mflash.png", 64, 64},
+    {"other/fx/smoke1.tga", 64, 64},
+    {"other/fx/flare.dds", 64, 64},
+};
+
+// The weapon sprites keep their boxes' shape (the loader resamples them to powers of two); they
+// are opaque pictures on the colour key, the muzzle at the right edge a quarter down.
+const ImageAsset WEAPON_SPRITES[] = {
+    {"player/weapontex.bmp", 96, 64},
+    {"player/weapontex3.bmp", 96, 64},
+    {"player/weapon_silenced.bmp", 192, 64},
 };
 
 bool PowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
@@ -59,6 +72,57 @@ TEST(AssetWalk, EveryImageDecodesWithPowerOfTwoSides) {
             EXPECT_EQ(image.height, asset.height) << asset.path;
         }
     }
+}
+
+TEST(AssetWalk, WeaponSpritesAreHardEdgedOnTheKeyWithTheMuzzleAtTheBore) {
+    constexpr uint32_t KEY = 0xFFFF00FF;
+    for (const ImageAsset& asset : WEAPON_SPRITES) {
+        Image image;
+        ASSERT_TRUE(Decode(asset.path, image)) << asset.path;
+        ASSERT_EQ(image.width, asset.width) << asset.path;
+        ASSERT_EQ(image.height, asset.height) << asset.path;
+        int keyed = 0;
+        for (const uint32_t p : image.pixels) {
+            if (p == KEY) {
+                ++keyed;
+                continue;
+            }
+            // Nothing blended toward the key: a pixel near magenta would show as a pink fringe.
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            EXPECT_FALSE(r > 180 && b > 180 && g < 100) << asset.path << std::hex << " " << p;
+        }
+        EXPECT_GT(keyed, int(image.pixels.size() / 4)) << asset.path << ": a sprite, not a block";
+        const uint32_t w = image.width;
+        EXPECT_NE(image.pixels[16 * w + w - 1], KEY) << asset.path << ": muzzle at the right edge";
+        EXPECT_EQ(image.pixels[63 * w + w - 1], KEY) << asset.path << ": nothing at the lower right";
+        EXPECT_NE(image.pixels[40 * w + 8], KEY) << asset.path << ": the grip at the left edge, below the middle";
+        EXPECT_EQ(image.pixels[0], KEY) << asset.path;
+    }
+}
+
+TEST(AssetWalk, EffectSpritesFadeToNothingAtTheirRims) {
+    struct Case {
+        const char* path;
+        int maxAlpha;
+    };
+    for (const Case c : {Case{"other/fx/mflash.png", 255}, Case{"other/fx/smoke1.tga", 210},
+                         Case{"other/fx/flare.dds", 255}}) {
+        Image image;
+        ASSERT_TRUE(Decode(c.path, image)) << c.path;
+        int most = 0;
+        for (const uint32_t p : image.pixels) most = std::max(most, int(p >> 24));
+        EXPECT_LE(most, c.maxAlpha) << c.path;
+        EXPECT_GT(most, 150) << c.path;
+        for (uint32_t i = 0; i < 64; ++i) {
+            EXPECT_EQ(Alpha(image, i, 0), 0) << c.path;
+            EXPECT_EQ(Alpha(image, 0, i), 0) << c.path;
+        }
+        EXPECT_GT(Alpha(image, 32, 32), 150) << c.path << ": dense at the centre";
+    }
+    Image bullet;
+    ASSERT_TRUE(Decode("other/bullet.png", bullet));
+    EXPECT_GT(Alpha(bullet, 12, 8), 200) << "the slug at the front";
+    EXPECT_LT(Alpha(bullet, 2, 8), Alpha(bullet, 7, 8)) << "the tail fades backward";
 }
 
 TEST(AssetWalk, TheDefaultFontsMetricsMatchItsImage) {
