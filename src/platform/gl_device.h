@@ -3,99 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "platform/device_types.h"
+#include "platform/gl_resources.h"
+#include "platform/gl_shader_program.h"
 #include "platform/matrix.h"
 #include "platform/rect.h"
-
-class GlDevice;
-
-// A colour or depth surface: the back buffer, a render-target texture's level 0, or a depth
-// surface. Rows are stored top row first in every surface.
-class GlSurface {
-public:
-    ~GlSurface();
-    GlSurface(const GlSurface&) = delete;
-    GlSurface& operator=(const GlSurface&) = delete;
-
-    uint32_t GetWidth() const { return width_; }
-    uint32_t GetHeight() const { return height_; }
-    SurfaceFormat GetFormat() const { return format_; }
-    bool IsDepth() const { return renderbuffer_ != 0; }
-
-private:
-    friend class GlDevice;
-    friend class GlTexture;
-    GlSurface() = default;
-
-    GlDevice* device_ = nullptr;
-    uint32_t width_ = 0, height_ = 0;
-    SurfaceFormat format_ = D3DFMT_UNKNOWN;
-    unsigned colorTexture_ = 0;   // colour surfaces: the texture drawn into (not owned)
-    unsigned framebuffer_ = 0;    // colour surfaces: their framebuffer object (owned)
-    unsigned renderbuffer_ = 0;   // depth surfaces: the depth storage (owned)
-    unsigned attachedDepth_ = 0;  // depth storage currently attached to framebuffer_
-};
-
-// A 2-D texture of ARGB texels. Level 0 can be locked for writing (not render targets); unlocking
-// uploads it and rebuilds the smaller levels.
-class GlTexture {
-public:
-    ~GlTexture();
-    GlTexture(const GlTexture&) = delete;
-    GlTexture& operator=(const GlTexture&) = delete;
-
-    uint32_t GetWidth() const { return width_; }
-    uint32_t GetHeight() const { return height_; }
-    uint32_t GetLevelCount() const { return levels_; }
-    uint32_t GetUsage() const { return usage_; }
-
-    // Level 0 as ARGB words, top row first; `pitch` receives the bytes per row. Null for render
-    // targets.
-    uint32_t* LockRect(int& pitch);
-    void UnlockRect();
-    // The level-0 surface of a render-target texture (owned by the texture), else null.
-    GlSurface* GetSurfaceLevel0() const { return surface_.get(); }
-
-    // Replaces level 0 with `pixels` (width x height ARGB words, top row first).
-    void Upload(const uint32_t* pixels);
-
-private:
-    friend class GlDevice;
-    GlTexture() = default;
-
-    GlDevice* device_ = nullptr;
-    unsigned id_ = 0;
-    uint32_t width_ = 0, height_ = 0, levels_ = 1, usage_ = 0;
-    std::vector<uint32_t> pixels_;  // level 0 of lockable textures
-    std::unique_ptr<GlSurface> surface_;
-};
-
-// Vertex data kept on the device: Lock hands out the buffer's memory, Unlock sends it.
-class GlVertexBuffer {
-public:
-    ~GlVertexBuffer();
-    GlVertexBuffer(const GlVertexBuffer&) = delete;
-    GlVertexBuffer& operator=(const GlVertexBuffer&) = delete;
-
-    uint32_t GetLength() const { return static_cast<uint32_t>(data_.size()); }
-    uint32_t GetFVF() const { return fvf_; }
-    // Size 0 locks the whole buffer. A range outside the buffer fails (null).
-    void* Lock(uint32_t offset, uint32_t size, uint32_t flags);
-    void Unlock();
-
-private:
-    friend class GlDevice;
-    GlVertexBuffer() = default;
-
-    GlDevice* device_ = nullptr;
-    unsigned id_ = 0;
-    uint32_t fvf_ = 0;
-    std::vector<uint8_t> data_;
-    bool locked_ = false;
-};
 
 // The game's graphics device: a Direct3D-9-like state machine over an OpenGL 3.3 core context.
 // Everything is drawn into an off-screen RGBA back buffer with a 24-bit depth / 8-bit stencil
@@ -192,7 +108,20 @@ private:
     bool CreateBackBuffer(uint32_t width, uint32_t height);
     void ResetStates();
     void BindTarget();
+    // Sends GL what the next draw needs that it was not last given (gl_state_cache.cpp), by the
+    // groups of states GL sets together; `all` sends everything.
     void ApplyStates(PrimitiveType type);
+    void ApplyTarget(bool all);
+    void ApplyDepth(bool all);
+    void ApplyBlend(bool all);
+    void ApplyCull(bool all);
+    void ApplyScissor(bool all);
+    void ApplyColorMask(bool all);
+    void ApplyTransform(bool all);
+    void ApplyShaderInputs(PrimitiveType type, bool all);
+    void ApplyTexture(bool all);
+    // Whether any of `states` differs from what GL was given; records them as given.
+    bool StatesChanged(std::initializer_list<RenderStateType> states, bool all);
     void SetupAttributes(uint32_t fvf, uint32_t stride, uintptr_t offset);
     DeviceResult Draw(PrimitiveType type, uint32_t primitiveCount, uint32_t firstVertex);
 
@@ -216,16 +145,13 @@ private:
     GlVertexBuffer* stream_ = nullptr;
     uint32_t streamOffset_ = 0, streamStride_ = 0;
 
-    unsigned program_ = 0, vertexArray_ = 0, sampler_ = 0;
+    GlShaderProgram program_;
+    unsigned vertexArray_ = 0, sampler_ = 0;
     unsigned streamBuffer_ = 0;
     uint32_t streamCapacity_ = 0, streamUsed_ = 0;
     // The attribute layout currently pointing into the streaming buffer.
     bool streamLayoutValid_ = false;
     uint32_t streamLayoutFvf_ = 0, streamLayoutStride_ = 0;
-    struct Uniforms {
-        int worldViewProj, preTransformed, viewportSize, hasDiffuse, hasPointSize, lighting, ambient;
-        int pointSize, pointMin, pointMax, pointScale, hasTexture, pointSprite, alphaTest, alphaFunc, alphaRef;
-    } uniforms_{};
     static constexpr int UNIFORM_INTS = 9;
     static constexpr int UNIFORM_FLOATS = 10;
     // What GL was last given; not valid after anything else touched GL's state.

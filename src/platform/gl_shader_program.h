@@ -1,0 +1,28 @@
+#pragma once
+
+// The one shader program the device draws everything with: the fixed-function pipeline the game
+// uses (pre-transformed or transformed positions, vertex or ambient colour, one texture stage
+// modulating colour, point sprites, alpha test), switched by uniforms.
+class GlShaderProgram {
+public:
+    struct Uniforms {
+        int worldViewProj, preTransformed, viewportSize, hasDiffuse, hasPointSize, lighting, ambient;
+        int pointSize, pointMin, pointMax, pointScale, hasTexture, pointSprite, alphaTest, alphaFunc, alphaRef;
+    };
+
+    GlShaderProgram() = default;
+    ~GlShaderProgram();
+    GlShaderProgram(const GlShaderProgram&) = delete;
+    GlShaderProgram& operator=(const GlShaderProgram&) = delete;
+
+    // Compiles and links the program on the current context and makes it current; false (with
+    // the compiler's log on stderr) when the driver refuses it.
+    bool Create();
+    // Deletes the program; the context it was made on must be current.
+    void Destroy();
+    const Uniforms& uniforms() const { return uniforms_; }
+
+private:
+    unsigned program_ = 0;
+    Uniforms uniforms_{};
+};
