@@ -83,6 +83,8 @@ public:
     bool IsSleeping() const;
     bool IsFixedRotation() const { return fixedRotation_; }
     void AllowSleeping(bool flag);
+    // Awake again with the sleep timer restarted, so a body kept still by its owner does not fall
+    // asleep under it.
     void WakeUp();
     void PutToSleep();
 

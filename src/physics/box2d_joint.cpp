@@ -12,6 +12,8 @@ void b2RevoluteJointDef::Initialize(b2Body* b1, b2Body* b2, const b2Vec2& anchor
 
 b2Vec2 b2RevoluteJoint::GetAnchor1() const { return FromLib(WorldAccess::Joint(this)->GetAnchorA()); }
 b2Vec2 b2RevoluteJoint::GetAnchor2() const { return FromLib(WorldAccess::Joint(this)->GetAnchorB()); }
+b2Vec2 b2RevoluteJoint::GetLocalAnchor1() const { return FromLib(WorldAccess::Joint(this)->GetLocalAnchorA()); }
+b2Vec2 b2RevoluteJoint::GetLocalAnchor2() const { return FromLib(WorldAccess::Joint(this)->GetLocalAnchorB()); }
 float b2RevoluteJoint::GetJointAngle() const { return WorldAccess::Joint(this)->GetJointAngle(); }
 float b2RevoluteJoint::GetJointSpeed() const { return WorldAccess::Joint(this)->GetJointSpeed(); }
 bool b2RevoluteJoint::IsLimitEnabled() const { return WorldAccess::Joint(this)->IsLimitEnabled(); }

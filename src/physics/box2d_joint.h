@@ -74,6 +74,9 @@ class b2RevoluteJoint : public b2Joint {
 public:
     b2Vec2 GetAnchor1() const override;
     b2Vec2 GetAnchor2() const override;
+    // The anchor in each body's own frame, as the joint was made with it (m).
+    b2Vec2 GetLocalAnchor1() const;
+    b2Vec2 GetLocalAnchor2() const;
 
     float GetJointAngle() const;
     float GetJointSpeed() const;

@@ -68,9 +68,17 @@ int PhysicsWorld::CollectContacts(const phys::b2Shape* shape, ContactRecord** ou
 }
 
 int PhysicsWorld::FindContactIf(const phys::b2Shape* shape, ContactRecord** output, ContactPredicate predicate) {
+    // The plain predicate rides in the context of the general form.
+    return FindContactIf(
+        shape, output, [](const ContactRecord& r, void* plain) { return (*static_cast<ContactPredicate*>(plain))(r); },
+        &predicate);
+}
+
+int PhysicsWorld::FindContactIf(const phys::b2Shape* shape, ContactRecord** output,
+                                ContactPredicateWithContext predicate, void* context) {
     for (int i = 0; i < contactCount; ++i) {
         ContactRecord& r = contacts_[i];
-        if (r.state == CONTACT_ADDED && r.Touches(shape) && predicate(r)) {
+        if (r.state == CONTACT_ADDED && r.Touches(shape) && predicate(r, context)) {
             output[0] = &r;
             return 1;
         }

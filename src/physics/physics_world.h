@@ -30,6 +30,8 @@ bool IsHardImpact(const ContactRecord& record);
 bool IsForeignContact(const ContactRecord& record);
 
 using ContactPredicate = bool (*)(const ContactRecord&);
+// A predicate that reads its caller's state through `context`.
+using ContactPredicateWithContext = bool (*)(const ContactRecord&, void* context);
 
 class PhysicsWorld : public phys::b2ContactListener, public phys::b2DestructionListener {
 public:
@@ -57,6 +59,9 @@ public:
     int CollectContacts(const phys::b2Shape* shape, ContactRecord** output, int maximum);
     // The first added record touching the shape that the predicate accepts, at output[0]; 1 or 0.
     int FindContactIf(const phys::b2Shape* shape, ContactRecord** output, ContactPredicate predicate);
+    // The same, the predicate called with `context` each time.
+    int FindContactIf(const phys::b2Shape* shape, ContactRecord** output, ContactPredicateWithContext predicate,
+                      void* context);
 
     // The buffer itself, records 0 .. contactCount - 1 (the bullet pools walk it directly).
     ContactRecord* contacts() { return contacts_.get(); }

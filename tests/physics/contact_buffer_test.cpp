@@ -112,6 +112,37 @@ TEST(ContactBuffer, FindContactIfMatchesOnlyAddedRecords) {
     EXPECT_EQ(f.physics.contacts()[3].state, CONTACT_ADDED);
 }
 
+TEST(ContactBuffer, FindContactIfWithAContextAsksItsCallersState) {
+    BufferFixture f;
+    f.Record(CONTACT_ADDED, f.a, f.s);
+    f.Record(CONTACT_PERSISTED, f.b, f.s);
+    f.Record(CONTACT_ADDED, f.b, f.s);
+    f.Record(CONTACT_ADDED, f.s, f.b);
+    struct Asker {
+        b2Shape* wanted;
+        int calls = 0;
+    };
+    auto namesWanted = [](const ContactRecord& r, void* context) {
+        auto* asker = static_cast<Asker*>(context);
+        ++asker->calls;
+        return r.shape1 == asker->wanted || r.shape2 == asker->wanted;
+    };
+    const struct {
+        b2Shape* wanted;
+        int found;
+        int index;  // of the record found
+        int calls;  // the predicate sees only added records of the shape, and stops at the first yes
+    } rows[] = {{f.a, 1, 0, 1}, {f.b, 1, 2, 2}, {f.s, 1, 0, 1}, {nullptr, 0, -1, 3}};
+    for (const auto& row : rows) {
+        Asker asker{row.wanted};
+        ContactRecord* out[1] = {};
+        EXPECT_EQ(f.physics.FindContactIf(f.s, out, namesWanted, &asker), row.found);
+        EXPECT_EQ(out[0], row.index < 0 ? nullptr : &f.physics.contacts()[row.index]);
+        EXPECT_EQ(asker.calls, row.calls);
+    }
+    for (int i = 0; i < f.physics.contactCount; ++i) EXPECT_NE(f.physics.contacts()[i].state, CONTACT_CONSUMED);
+}
+
 TEST(ContactBuffer, HardImpactNeedsMoreThanOneMetrePerSecondAlongTheNormal) {
     BufferFixture f;
     f.Record(CONTACT_ADDED, f.a, f.s, b2Vec2(5.0f, -1.0f), b2Vec2(0, -1));   // exactly 1
