@@ -41,6 +41,8 @@ const ImageAsset IMAGES[] = {
     {"other/fx/mflash.png", 64, 64},
     {"other/fx/smoke1.tga", 64, 64},
     {"other/fx/flare.dds", 64, 64},
+    {"player/player_default_tex.png", 512, 512},
+    {"player/npc_default_tex.png", 512, 512},
 };
 
 // The weapon sprites keep their boxes' shape (the loader resamples them to powers of two); they
@@ -159,6 +161,36 @@ TEST(AssetWalk, TheMenuArrowsTipIsItsHotSpot) {
     Image crosshair;
     ASSERT_TRUE(Decode("other/cursor.png", crosshair));
     EXPECT_GT(Alpha(crosshair, 16, 16), 100) << "centred";
+}
+
+TEST(AssetWalk, CharacterAtlasesHoldEveryPartInsideAClearGutter) {
+    // The texel rectangles of the twelve body parts (head, torso, feet, upper arms, thighs,
+    // forearms, shins); the game stretches each part's outline over its rectangle.
+    const struct {
+        uint32_t x0, y0, x1, y1;
+    } parts[] = {{0, 0, 256, 256},     {256, 0, 384, 256}, {384, 0, 512, 128},   {384, 128, 512, 256},
+                 {0, 256, 128, 384},   {128, 256, 256, 384},   {256, 256, 384, 384}, {384, 256, 512, 384},
+                 {0, 384, 128, 512},   {128, 384, 256, 512},   {256, 384, 384, 512}, {384, 384, 512, 512}};
+    constexpr uint32_t gutter = 4;
+    for (const char* path : {"player/player_default_tex.png", "player/npc_default_tex.png"}) {
+        Image atlas;
+        ASSERT_TRUE(Decode(path, atlas)) << path;
+        ASSERT_EQ(atlas.width, 512u);
+        ASSERT_EQ(atlas.height, 512u);
+        for (const auto& r : parts) {
+            uint32_t opaque = 0, inGutter = 0;
+            for (uint32_t y = r.y0; y < r.y1; ++y) {
+                for (uint32_t x = r.x0; x < r.x1; ++x) {
+                    const bool edge = x < r.x0 + gutter || x >= r.x1 - gutter || y < r.y0 + gutter || y >= r.y1 - gutter;
+                    if (edge) inGutter += Alpha(atlas, x, y) != 0;
+                    opaque += Alpha(atlas, x, y) == 255;
+                }
+            }
+            EXPECT_EQ(inGutter, 0u) << path << " part at " << r.x0 << ", " << r.y0;
+            // At least a fifth of the rectangle is solid art.
+            EXPECT_GT(opaque, (r.x1 - r.x0) * (r.y1 - r.y0) / 5) << path << " part at " << r.x0 << ", " << r.y0;
+        }
+    }
 }
 
 TEST(AssetWalk, EveryLevelAndEveryTextureItNames) {
