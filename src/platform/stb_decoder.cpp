@@ -1,4 +1,5 @@
-// BMP and TGA through stb_image, built here with only those two readers.
+// BMP and TGA through stb_image, built here with only those two readers; run-length palette BMPs
+// go to our own reader.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_BMP
@@ -45,7 +46,7 @@ bool BmpIsComplete(const uint8_t* data, size_t size) {
     }
     if (width <= 0 || height == 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE || -height > MAX_IMAGE_SIDE)
         return false;
-    // Run-length BMPs are refused by the decoder itself.
+    // Other compressions (JPEG or PNG inside a BMP) are refused by the decoder itself.
     if (compression != 0 && compression != 3) return true;
     const uint64_t rowBytes = (uint64_t(width) * bits + 31) / 32 * 4;
     return offset + rowBytes * uint64_t(height < 0 ? -height : height) <= size;
@@ -75,6 +76,7 @@ bool TgaIsComplete(const uint8_t* data, size_t size) {
 
 bool DecodeBmpOrTga(const uint8_t* data, size_t size, Image& out) {
     if (size > static_cast<size_t>(INT_MAX)) return false;
+    if (IsRunLengthBmp(data, size)) return DecodeBmpRle(data, size, out);
     const bool bmp = size >= 2 && data[0] == 'B' && data[1] == 'M';
     if (bmp ? !BmpIsComplete(data, size) : !TgaIsComplete(data, size)) return false;
     int w = 0, h = 0, components = 0;
