@@ -52,6 +52,7 @@ bool Application::RunFrame() {
         tickAccumulator += rawDelta < MAX_FRAME_SECONDS ? rawDelta : MAX_FRAME_SECONDS;
 
         Observe(LOOP_GUI_UPDATE);
+        input->UpdateCursor();
         gui->Update();
 
         // An accumulator of exactly 0 (the first frame) still runs a tick.

@@ -8,9 +8,8 @@ InputSystem::InputSystem(MainWindow* window) {
 
 InputSystem::InputSystem(std::unique_ptr<InputDevice> device) : device_(std::move(device)) {}
 
-void InputSystem::Update() {
+void InputSystem::UpdateCursor() {
     if (!device_ || !device_->IsForeground()) return;
-
     // The cursor on the virtual screen, truncated toward zero and not clamped; an empty client
     // area counts as one pixel.
     int x = 0, y = 0, width = 0, height = 0;
@@ -20,6 +19,11 @@ void InputSystem::Update() {
     if (height < 1) height = 1;
     cursorX = static_cast<int>(static_cast<double>(VIRTUAL_SCREEN_WIDTH) / width * x);
     cursorY = static_cast<int>(static_cast<double>(VIRTUAL_SCREEN_HEIGHT) / height * y);
+}
+
+void InputSystem::Update() {
+    if (!device_ || !device_->IsForeground()) return;
+    UpdateCursor();
 
     previousKeys = keys;
     device_->ReadKeyboard(keys);

@@ -47,6 +47,11 @@ public:
     // Takes this tick's sample. While the window is not in the foreground nothing changes, so
     // every code keeps reporting the state of the last foreground tick.
     void Update();
+    // Moves `cursorX`, `cursorY` to where the window's last pump left the pointer, and nothing
+    // else. The GUI handles a frame's messages before the frame's ticks; without this it would
+    // read the cursor of the previous frame's tick, so a pointer that reached a button in one
+    // motion would click where it rested before.
+    void UpdateCursor();
 
     KeyState GetKeyState(int code) const;
     // The state of the action's bound code; an unknown action is added unbound (code 0).

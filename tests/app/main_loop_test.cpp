@@ -5,6 +5,7 @@
 #include "input/input_system.h"
 #include "input/scripted_input_device.h"
 #include "platform/main_window.h"
+#include "platform/sdl_test_events.h"
 
 namespace {
 
@@ -261,4 +262,33 @@ TEST(Application, PointerSettingsRoundTripWideAddresses) {
         void* pointer = reinterpret_cast<void*>(value);
         EXPECT_EQ(TextToPointer(PointerToText(pointer)), pointer);
     }
+}
+
+// Through the real window pump and keyboard and mouse device: one motion onto a button, then a
+// press and a release with no further motion, clicks it. The GUI handles the messages before the
+// frame's ticks, so it must see the cursor the pump left, not the previous tick's.
+TEST(MainLoop, APressLandsOnTheWidgetUnderTheRestingPointer) {
+    AppFixture f;
+    Widget* button = f.app->gui->CreateWidget(WIDGET_BUTTON, 300, 200, 80, 30, "Options", nullptr, &f);
+    ASSERT_NE(button, nullptr);
+    bool clicked = false;
+    f.onUpdate = [&](Application& app, int) { clicked = clicked || app.gui->HasEvent(GUI_EVENT_CLICKED, button); };
+    const Uint32 id = SDL_GetWindowID(f.app->window->GetSdlWindow());
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    // The offscreen driver never gives a window the keyboard focus itself.
+    push(sdl_test::WindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED));
+    ASSERT_FALSE(f.app->BeginRun());
+    Frame(f, kTick);
+    // The button's centre (340, 215) in client pixels.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(f.app->window->GetSdlWindow(), &width, &height);
+    const int x = 340 * width / 640 + 1, y = 215 * height / 480 + 1;
+    push(sdl_test::MotionEvent(id, x, y, x, y));
+    Frame(f, kTick);
+    push(sdl_test::ButtonEvent(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y));
+    push(sdl_test::ButtonEvent(id, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
+    Frame(f, kTick);
+    Frame(f, kTick);
+    EXPECT_TRUE(clicked);
+    f.app->gui->DeleteWidgetsOwnedBy(&f);
 }

@@ -56,12 +56,10 @@ sleep 0.3
 
 # Virtual-screen points to client pixels (the client area is 641 x 481).
 to_client() { echo $((($1 * 641 + 639) / 640)) $((($2 * 481 + 479) / 480)); }
-# The GUI sees the cursor of the previous frame, so the pointer arrives in two small moves.
+# One motion per point, as a tap or a warp arrives.
 move_to() {
   local cx cy
   read -r cx cy < <(to_client "$1" "$2")
-  xdotool mousemove --window "$window" $((cx - 1)) "$cy"
-  sleep 0.15
   xdotool mousemove --window "$window" "$cx" "$cy"
   sleep 0.15
 }
