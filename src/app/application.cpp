@@ -31,8 +31,7 @@ Application::Application(ApplicationOptions options)
     // 5: the window, one pixel wider and taller than the back buffer.
     window = std::make_unique<MainWindow>();
     if (!window->Create(IntRect{-1, -1, width, height}, fullscreen)) {
-        ShowMessageBox(nullptr, "CreateDevice failed", "Direct3D Renderer Error", MESSAGE_ICON_ERROR);
-        ExitProcessNow(-3);
+        ShowErrorAndExit(nullptr, "CreateDevice failed", "Direct3D Renderer Error", -3);
     }
     window->Show();
 

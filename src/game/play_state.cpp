@@ -24,7 +24,10 @@ bool Held(InputSystem& input, const char* action) {
 PlayState::PlayState(Application& app) : GameState(app) {
     manager = std::make_unique<EntityManager>(app);
     app.settings["EntityManager"] = PointerToText(manager.get());
-    const LevelManifest manifest = ReadLevelManifest(app.settings["LevelName"]);
+    const std::string& levelName = app.settings["LevelName"];
+    const LevelManifest manifest = ReadLevelManifest(levelName);
+    // Nothing of such a level can be built; the message names the file instead of the mission.
+    if (!manifest.opened) ShowFatalError(app, "Failed opening level file '" + levelName + "'");
     level = new LevelGeometry(app, manifest.blocksFile);
     manager->Add(level);
     // A missing entity file leaves the level without entities; a damaged one is reported.
@@ -33,7 +36,7 @@ PlayState::PlayState(Application& app) : GameState(app) {
     ShowLoadWarnings(app, warnings);
     app.renderer->RebuildLightMaps();
     app.renderer->SetWorldViewSize(640, 480);
-    // A level without a mission type (a missing or short manifest among them) cannot be played.
+    // A level without a mission type (a short manifest) cannot be played.
     if (manifest.missionType.empty()) ShowFatalError(app, "level mission type unknown");
 }
 

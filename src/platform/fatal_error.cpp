@@ -12,7 +12,12 @@ void ExitProcessNow(int code) {
     _exit(code);
 }
 
+void ShowErrorAndExit(const MainWindow* owner, const std::string& text, const std::string& caption, int code) {
+    WriteMessageToStderr(text, caption);
+    ShowMessageBox(owner, text, caption, MESSAGE_ICON_ERROR, true);
+    ExitProcessNow(code);
+}
+
 void ShowFatalError(const MainWindow* owner, const std::string& text) {
-    ShowMessageBox(owner, text, "CRITICAL GAME ERROR", MESSAGE_ICON_ERROR);
-    ExitProcessNow(FATAL_GAME_ERROR_EXIT_CODE);
+    ShowErrorAndExit(owner, text, "CRITICAL GAME ERROR", FATAL_GAME_ERROR_EXIT_CODE);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/input_grab_release.h"
 #include "platform/main_window.h"
 
 namespace {
@@ -31,22 +32,26 @@ bool MessageBoxesAreHeadless() {
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
 
+void WriteMessageToStderr(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
 void ShowMessageBox(const MainWindow* owner, const std::string& text, const std::string& caption,
-                    MessageBoxIcon icon) {
+                    MessageBoxIcon icon, bool alreadyOnStderr) {
     if (Handler()) {
         Handler()(text, caption, icon);
         return;
     }
     if (MessageBoxesAreHeadless()) {
-        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-        std::fflush(stderr);
+        if (!alreadyOnStderr) WriteMessageToStderr(text, caption);
         return;
     }
+    const InputGrabRelease release;
     Uint32 flags = icon == MESSAGE_ICON_ERROR     ? SDL_MESSAGEBOX_ERROR
                    : icon == MESSAGE_ICON_WARNING ? SDL_MESSAGEBOX_WARNING
                                                   : SDL_MESSAGEBOX_INFORMATION;
     SDL_Window* parent = owner ? owner->GetSdlWindow() : nullptr;
-    if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) != 0) {
-        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-    }
+    if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) != 0 && !alreadyOnStderr)
+        WriteMessageToStderr(text, caption);
 }

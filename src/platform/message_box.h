@@ -12,10 +12,15 @@ enum MessageBoxIcon {
 };
 
 // Shows a modal message box with an OK button over `owner` (or over nothing) and returns when it is
-// dismissed. Without a display, or when GAME_HEADLESS_DIALOGS is set, the caption and text go to
-// stderr and the call returns at once, so no box ever blocks a test run.
+// dismissed. While it is shown no window confines the pointer or grabs the keyboard. Without a
+// display, or when GAME_HEADLESS_DIALOGS is set, the caption and text go to stderr instead (unless
+// the caller has `alreadyOnStderr` written them) and the call returns at once, so no box ever
+// blocks a test run.
 void ShowMessageBox(const MainWindow* owner, const std::string& text, const std::string& caption,
-                    MessageBoxIcon icon);
+                    MessageBoxIcon icon, bool alreadyOnStderr = false);
+
+// "[caption] text" and a line end on stderr.
+void WriteMessageToStderr(const std::string& text, const std::string& caption);
 
 // Tests route every message box to their own handler; an empty handler restores the default.
 using MessageBoxHandler =

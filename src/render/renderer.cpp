@@ -81,8 +81,7 @@ void Renderer::CreateDevice() {
         device_ = GlDevice::Create(params_, behavior, result);
         if (device_) return;
         if (result == D3DERR_OUTOFVIDEOMEMORY) {
-            ShowMessageBox(nullptr, "Out of video memory", "Error", MESSAGE_ICON_ERROR);
-            ExitProcessNow(EXIT_OUT_OF_VIDEO_MEMORY);
+            ShowErrorAndExit(nullptr, "Out of video memory", "Error", EXIT_OUT_OF_VIDEO_MEMORY);
         }
         bool giveUp = attempt >= MAX_CREATE_ATTEMPTS;
         if (result == D3DERR_NOTAVAILABLE || result == D3DERR_INVALIDCALL) {
@@ -92,9 +91,8 @@ void Renderer::CreateDevice() {
         }
         // Any other failure repeats the attempt with the same flags, a bounded number of times.
         if (giveUp) {
-            ShowMessageBox(nullptr, "CreateDevice failed", "Direct3D Renderer Error", MESSAGE_ICON_ERROR);
             if (window_) window_->PostQuit();
-            ExitProcessNow(EXIT_NO_DEVICE);
+            ShowErrorAndExit(nullptr, "CreateDevice failed", "Direct3D Renderer Error", EXIT_NO_DEVICE);
         }
     }
 }

@@ -176,7 +176,11 @@ void LevelGeometry::LoadBlocksFile(const std::string& path) {
     loaded = false;
     loadWarnings.clear();
     BlocksFileContent content = ReadBlocksFile(path);
-    if (!content.opened) return;
+    if (!content.opened) {
+        // The level goes on empty, as without blocks; the player learns which file is missing.
+        ShowLoadWarnings(app, {"'" + path + "': the blocks file cannot be opened; the level has no blocks"});
+        return;
+    }
     loadWarnings = std::move(content.warnings);
     for (const BlockRecord& record : content.blocks) {
         const std::string label = path + ": block " + std::to_string(record.index) + " (" + record.texture + ")";

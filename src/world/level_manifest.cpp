@@ -8,6 +8,7 @@ LevelManifest ReadLevelManifest(const std::string& path) {
     LevelManifest manifest;
     std::ifstream in(path, std::ios::binary);
     if (!in) return manifest;
+    manifest.opened = true;
     std::string word;
     if (in >> word) manifest.blocksFile = ToDataPath(word);
     if (in >> word) manifest.entityFile = ToDataPath(word);

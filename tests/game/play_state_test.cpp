@@ -55,18 +55,36 @@ TEST_F(PlayStateTest, ADamagedEntityFileIsReportedOnce) {
     EXPECT_NE(messages[0].find("record 3"), std::string::npos) << messages[0];
 }
 
-TEST_F(PlayStateTest, ALevelWithoutMissionTypeIsFatal) {
+TEST_F(PlayStateTest, AMissingManifestOrMissionTypeIsFatalAndSaysWhy) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string twoWords = testing::TempDir() + "two_words.lev";
     std::ofstream(twoWords) << "level/test_level/test_level.blk level/test_level/test_level.ent\n";
-    for (const std::string& level : {std::string("level/none/none.lev"), twoWords}) {
-        app().settings["LevelName"] = level;
+    const struct {
+        std::string level;
+        std::string message;
+    } cases[] = {
+        {"level/none/none.lev", "Failed opening level file 'level/none/none.lev'"},
+        {twoWords, "level mission type unknown"},
+    };
+    for (const auto& c : cases) {
+        app().settings["LevelName"] = c.level;
         EXPECT_EXIT(
             {
                 SetMessageBoxHandler(nullptr);  // the box's text goes to stderr
                 PlayState state(app());
             },
-            testing::ExitedWithCode(84), "level mission type unknown")
-            << level;
+            testing::ExitedWithCode(84), c.message)
+            << c.level;
     }
+}
+
+TEST_F(PlayStateTest, AMissingBlocksFileIsNamedAndTheLevelStaysEmpty) {
+    std::ofstream("noblocks.lev") << "level/none/none.blk level/test_level/test_level.ent spmap\n";
+    app().settings["LevelName"] = "noblocks.lev";
+    {
+        PlayState state(app());
+        EXPECT_FALSE(state.level->loaded);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("level/none/none.blk"), std::string::npos) << messages[0];
 }
