@@ -49,9 +49,14 @@ public:
 
 class FakeStreamVoice : public StreamVoice {
 public:
-    FakeStreamVoice(unsigned rate, bool is3D) {
+    // `live` counts the stream voices that exist.
+    FakeStreamVoice(unsigned rate, bool is3D, int* live = nullptr) : live_(live) {
         state.baseFrequency = state.frequency = rate;
         state.is3D = is3D;
+        if (live_) ++*live_;
+    }
+    ~FakeStreamVoice() override {
+        if (live_) --*live_;
     }
     void Play(bool) override {
         state.playing = true;
@@ -102,6 +107,9 @@ public:
     std::vector<uint8_t> heard;
     int writes = 0;
     int writesToQueuedHalf = 0;
+
+private:
+    int* live_;
 };
 
 class FakeSoundDevice : public SoundDevice {
@@ -114,7 +122,7 @@ public:
         return voice;
     }
     std::unique_ptr<StreamVoice> CreateStreamVoice(const PcmFormat& format, bool is3D) override {
-        auto voice = std::make_unique<FakeStreamVoice>(format.sampleRate, is3D);
+        auto voice = std::make_unique<FakeStreamVoice>(format.sampleRate, is3D, &liveStreams);
         lastStream = voice.get();
         return voice;
     }
@@ -127,6 +135,7 @@ public:
     // The voices made last (owned by their sounds).
     FakeStaticVoice* lastStatic = nullptr;
     FakeStreamVoice* lastStream = nullptr;
+    int liveStreams = 0;
     std::size_t lastStaticBytes = 0;
     float listener[3] = {0, 0, 0};
 };

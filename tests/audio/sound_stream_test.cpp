@@ -177,16 +177,34 @@ TEST_F(SoundStreamTest, DamagedStreamsPlayWhatTheyCanAndNeverSpin) {
 }
 
 TEST_F(SoundStreamTest, UnloadedAndDeletedStreamsAreLeftOutOfTheService) {
-    MakeOgg("music.ogg", 1000);
-    Sound* sound = nullptr;
-    Open("music.ogg", true, sound);
-    sound->Play();
-    sound->Unload();
-    EXPECT_FALSE(sound->loaded);
-    system->UpdateStreams();
-    sound->Play();
-    system->DeleteSound(sound);
-    system->UpdateStreams();
+    const std::vector<uint8_t> decoded = MakeOgg("music.ogg", 100000);
+    Sound* unloaded = nullptr;
+    Sound* deleted = nullptr;
+    Sound* kept = nullptr;
+    Open("music.ogg", true, unloaded);
+    Open("music.ogg", true, deleted);
+    FakeStreamVoice* voice = Open("music.ogg", true, kept);
+    for (Sound* sound : {unloaded, deleted, kept}) sound->Play();
+    ASSERT_EQ(device->liveStreams, 3);
+
+    unloaded->Unload();
+    EXPECT_FALSE(unloaded->loaded);
+    EXPECT_EQ(device->liveStreams, 2) << "an unloaded stream gives its voice back";
+    system->DeleteSound(deleted);
+    EXPECT_EQ(deleted, nullptr) << "the holder's pointer is emptied";
+    EXPECT_EQ(device->liveStreams, 1);
+    unloaded->Play();
+    unloaded->ServiceStream();
+    EXPECT_FALSE(unloaded->loaded) << "an unloaded sound ignores play and service";
+    EXPECT_EQ(device->liveStreams, 1);
+
+    // The stream left in the system is still refilled half after half.
+    EXPECT_EQ(PlayHalves(voice, 3), 3);
+    ASSERT_EQ(voice->heard.size(), 3 * HALF);
+    ASSERT_LE(voice->heard.size(), decoded.size());
+    EXPECT_TRUE(std::equal(voice->heard.begin(), voice->heard.end(), decoded.begin()));
+    system->DeleteSound(kept);
+    EXPECT_EQ(device->liveStreams, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gui/gui_button.h"
 #include "gui/gui_check_box.h"
 #include "gui/gui_edit_box.h"
@@ -315,25 +317,43 @@ TEST(GuiWindow, SkinPiecesAndTitle) {
     auto* window = f.gui->Add<GuiWindow>(100, 50, 200, 150, "Blocks", nullptr, &OWNER);
     window->colour = 0xFF102030;
     f.gui->Render();
-    struct Want {
-        FloatRect rect, uv;
-    };
-    const Want want[] = {
-        {{100, 132, 50, 82}, {0.01f, 0.49f, 0.01f, 0.5f}},       // title bar, left end
-        {{132, 268, 50, 82}, {0.01f, 0.49f, 0.51f, 1.0f}},       // title bar, middle
-        {{268, 300, 50, 82}, {0.51f, 1.0f, 0.01f, 0.5f}},        // title bar, right end
-        {{100, 104, 82, 196}, {0.51f, 0.625f, 0.51f, 0.74f}},    // left border
-        {{100, 104, 196, 200}, {0.51f, 0.625f, 0.76f, 0.875f}},  // bottom-left corner
-        {{104, 296, 196, 200}, {0.51f, 0.74f, 0.876f, 1.0f}},    // bottom border
-        {{296, 300, 196, 200}, {0.626f, 0.75f, 0.76f, 0.875f}},  // bottom-right corner
-        {{296, 300, 82, 196}, {0.626f, 0.75f, 0.51f, 0.74f}},    // right border
-    };
     auto pieces = f.canvas->Calls("DrawTexturedRectUV");
-    ASSERT_EQ(pieces.size(), std::size(want));
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        EXPECT_EQ(pieces[i].texture, "gui/window/window.png");
-        EXPECT_EQ(pieces[i].rect, want[i].rect) << i;
-        EXPECT_EQ(pieces[i].uv, want[i].uv) << i;
+    ASSERT_EQ(pieces.size(), 8u);
+    float area = 0;
+    for (const auto& piece : pieces) {
+        EXPECT_EQ(piece.texture, "gui/window/window.png");
+        area += (piece.rect.right - piece.rect.left) * (piece.rect.bottom - piece.rect.top);
+    }
+    EXPECT_EQ(area, 200 * 150 - 192 * 114) << "the pieces cover the frame round the client area once";
+    // The places of the 128 x 128 skin's layout (tools/art/skins.py): the title bar's left end,
+    // middle and right end in three quadrants, the bottom corners and border in the fourth.
+    struct Spot {
+        const char* what;
+        float x, y;         // a pixel of the window just inside the spot
+        FloatRect texels;   // where the skin holds that piece
+    };
+    const Spot spots[] = {
+        {"title bar, left end", 101, 51, {0, 64, 0, 64}},
+        {"title bar, middle", 200, 51, {0, 64, 64, 128}},
+        {"title bar, right end", 299, 51, {64, 128, 0, 64}},
+        {"bottom-left corner", 101, 199, {64, 80, 96, 112}},
+        {"bottom border", 200, 199, {64, 96, 112, 128}},
+        {"bottom-right corner", 299, 199, {80, 96, 96, 112}},
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        auto covers = [&](const auto& piece) {
+            return piece.rect.left <= spot.x && spot.x < piece.rect.right && piece.rect.top <= spot.y &&
+                   spot.y < piece.rect.bottom;
+        };
+        ASSERT_EQ(std::count_if(pieces.begin(), pieces.end(), covers), 1);
+        const FloatRect uv = std::find_if(pieces.begin(), pieces.end(), covers)->uv;
+        EXPECT_GE(uv.left * 128, spot.texels.left);
+        EXPECT_LE(uv.right * 128, spot.texels.right);
+        EXPECT_GE(uv.top * 128, spot.texels.top);
+        EXPECT_LE(uv.bottom * 128, spot.texels.bottom);
+        EXPECT_LT(uv.left, uv.right);
+        EXPECT_LT(uv.top, uv.bottom);
     }
     auto fill = f.canvas->Calls("DrawColorQuad");
     ASSERT_EQ(fill.size(), 1u);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "renderer_fixture.h"
 #include "test_images.h"
@@ -297,10 +302,23 @@ TEST(Renderer, ALostDeviceIsResetWhenItCanBeAndEveryRecordIsMadeAgain) {
     r.EndFrame();
 }
 
-TEST(Renderer, TheStatisticsLineNeverFailsOverAMissingFont) {
+// With the font (font_test.cpp) the line is drawn; without its files it is left out.
+TEST(Renderer, WithoutTheFontFilesTheStatisticsLineIsLeftOutAndTheFrameGoesOn) {
+    EngineImagesDir engine;  // no font files here
+    std::vector<std::string> captions;
+    SetMessageBoxHandler([&](const std::string&, const std::string& caption, MessageBoxIcon) {
+        captions.push_back(caption);
+    });
     RendererFixture f;
     ASSERT_EQ(f.renderer->BeginFrame(), 1);
-    f.renderer->DrawStatisticsLine("FPS: 0 - OFMTime: 0.000000 - OFDTime: 0.000000");
-    EXPECT_TRUE(f.renderer->GetDefaultFont()->created);
+    const std::string line = "FPS: 0 - OFMTime: 0.000000 - OFDTime: 0.000000";
+    f.renderer->DrawStatisticsLine(line);
+    f.renderer->DrawStatisticsLine(line);
+    SetMessageBoxHandler({});
+    EXPECT_EQ(captions, std::vector<std::string>{"Bad Font Data!"}) << "said once, not every frame";
+    const std::vector<uint32_t> pixels = f.Read(0, 0, 640, 480);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == CLEAR_COLOR; }));
+    const int presents = f.device().GetPresentCount();
     f.renderer->EndFrame();
+    EXPECT_EQ(f.device().GetPresentCount(), presents + 1);
 }

@@ -199,7 +199,6 @@ TEST(EntityManagerDeathTest, AddDuringUpdateIsCaughtInDebugBuilds) {
     EXPECT_DEATH(
         {
             AppFixture f;
-            std::vector<std::string> log;
             EntityManager manager(*f.app);
             struct Adder : Entity {
                 using Entity::Entity;
@@ -208,6 +207,6 @@ TEST(EntityManagerDeathTest, AddDuringUpdateIsCaughtInDebugBuilds) {
             manager.Add(new Adder(*f.app));
             manager.UpdateAll();
         },
-        "");
+        "Assertion .*pass_ == PASS_NONE");
 }
 #endif

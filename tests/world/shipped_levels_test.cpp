@@ -28,12 +28,13 @@ TEST_P(ShippedLevel, LoadsWithoutWarnings) {
     {
         LevelGeometry level(app(), manifest.blocksFile);
         EXPECT_TRUE(level.loaded);
-        EXPECT_TRUE(level.loadWarnings.empty()) << level.loadWarnings.front();
+        EXPECT_TRUE(level.loadWarnings.empty()) << testing::PrintToString(level.loadWarnings);
         EXPECT_GT(level.blockCount, 10);
         int flags = 0;
         for (const auto& block : level.blocks) {
             flags |= block->flags;
-            ASSERT_TRUE(block->texture && block->texture->texture) << block->texture->name;
+            ASSERT_TRUE(block->texture) << "a block without a texture record";
+            ASSERT_TRUE(block->texture->texture) << block->texture->name;
             EXPECT_TRUE(PowerOfTwo(block->texture->texture->GetWidth())) << block->texture->name;
             EXPECT_TRUE(PowerOfTwo(block->texture->texture->GetHeight())) << block->texture->name;
         }
@@ -43,7 +44,7 @@ TEST_P(ShippedLevel, LoadsWithoutWarnings) {
 
         std::vector<std::string> warnings;
         ASSERT_TRUE(LoadStaticPointLights(app(), *manager, manifest.entityFile, &warnings));
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        EXPECT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
         EXPECT_FALSE(app().renderer->GetLights().empty());
 
         // One frame at the player's start: lit background, dark solid blocks. GAME_SCREENSHOT_DIR
