@@ -18,15 +18,17 @@
 
 Application::Application(ApplicationOptions options)
     : timing(options.clock ? *options.clock : monotonicClock_), stateFactory_(std::move(options.stateFactory)) {
-    // 1-3: the containers start empty; the settings file is "config.cfg" in the current directory.
+    // 1-3: the containers start empty; the settings file is "config.cfg" in the current directory,
+    // read once for the display settings, the bindings and the volumes.
+    ConfigFile configFile;
     // 4: the display settings. A negative size is no size at all (not four billion pixels), and no
     // graphics device makes a back buffer wider or taller than 16384 pixels.
-    const int width = std::clamp(ReadConfigInt("Renderer", "Width", "640"), 0, 16384);
-    const int height = std::clamp(ReadConfigInt("Renderer", "Height", "480"), 0, 16384);
-    const int refreshRate = std::max(0, ReadConfigInt("Renderer", "RefreshRate", "60"));
-    const bool fullscreen = ReadConfigInt("Renderer", "Fullscreen", "1") != 0;
-    const bool use32Bit = ReadConfigInt("Renderer", "Use32Bit", "1") != 0;
-    const bool vsync = ReadConfigInt("Renderer", "VSync", "0") != 0;
+    const int width = std::clamp(configFile.ReadInt("Renderer", "Width", "640"), 0, 16384);
+    const int height = std::clamp(configFile.ReadInt("Renderer", "Height", "480"), 0, 16384);
+    const int refreshRate = std::max(0, configFile.ReadInt("Renderer", "RefreshRate", "60"));
+    const bool fullscreen = configFile.ReadInt("Renderer", "Fullscreen", "1") != 0;
+    const bool use32Bit = configFile.ReadInt("Renderer", "Use32Bit", "1") != 0;
+    const bool vsync = configFile.ReadInt("Renderer", "VSync", "0") != 0;
 
     // 5: the window, one pixel wider and taller than the back buffer.
     window = std::make_unique<MainWindow>();
@@ -49,18 +51,18 @@ Application::Application(ApplicationOptions options)
     // 7: input and the key bindings.
     input = std::make_unique<InputSystem>(window.get());
     SetDefaultBindings();
-    LoadBindings();
+    LoadBindings(configFile);
     window->SetTitle("Sound system starting");
 
     // 8: sound and the four volumes.
     sound = std::make_unique<SoundSystem>(window.get());
-    sound->SetMasterVolume(ReadConfigFloat("Sound", "MasterVolume", "1.0"));
-    sound->SetMusicVolume(ReadConfigFloat("Sound", "MusicVolume", "0.8"));
-    sound->SetSoundVolume(ReadConfigFloat("Sound", "SoundVolume", "0.9"));
-    sound->SetVoiceVolume(ReadConfigFloat("Sound", "VoiceVolume", "1.0"));
+    sound->SetMasterVolume(configFile.ReadFloat("Sound", "MasterVolume", "1.0"));
+    sound->SetMusicVolume(configFile.ReadFloat("Sound", "MusicVolume", "0.8"));
+    sound->SetSoundVolume(configFile.ReadFloat("Sound", "SoundVolume", "0.9"));
+    sound->SetVoiceVolume(configFile.ReadFloat("Sound", "VoiceVolume", "1.0"));
 
     // 9: every key exists in the file from the first start on.
-    SaveConfig();
+    SaveConfig(configFile);
 
     // 10-11: physics and the GUI.
     window->SetTitle("Physics starting");

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/frame_timer.h"
 
+class ConfigFile;
 class GuiManager;
 class GuiPanel;
 class InputSystem;
@@ -100,6 +101,9 @@ public:
     void SetDefaultBindings();
     void LoadBindings();
     void SaveConfig();
+    // The same over a settings file already read (start-up reads and writes it once).
+    void LoadBindings(const ConfigFile& config);
+    void SaveConfig(ConfigFile& config);
     // Scans the messages of the last pump; true when the loop must end.
     bool HandleWindowMessages();
 

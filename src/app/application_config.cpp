@@ -26,9 +26,11 @@ void Application::SetDefaultBindings() {
     input->AddBinding("wp_drop", "Drop weapon", 34);     // G
 }
 
-void Application::LoadBindings() {
+void Application::LoadBindings() { LoadBindings(ConfigFile()); }
+
+void Application::LoadBindings(const ConfigFile& config) {
     for (const auto& [action, label] : input->labels) {
-        const std::string text = ReadConfigString("Controls", action, "0");
+        const std::string text = config.ReadString("Controls", action, "0");
         // Exactly "0" keeps the built-in key (an action unbound on the key screen is saved so);
         // a code that is no key code at all would leave the action reading as never up, so it
         // keeps the built-in key too.
@@ -39,16 +41,23 @@ void Application::LoadBindings() {
 }
 
 void Application::SaveConfig() {
+    ConfigFile config;
+    SaveConfig(config);
+}
+
+void Application::SaveConfig(ConfigFile& config) {
+    // Every key goes into one save: a crash mid-save leaves all old or all new keys.
     const RendererConfig& display = renderer->GetConfig();
-    WriteConfigString("Renderer", "Width", std::to_string(display.width));
-    WriteConfigString("Renderer", "Height", std::to_string(display.height));
-    WriteConfigString("Renderer", "RefreshRate", std::to_string(display.refreshRate));
-    WriteConfigString("Renderer", "Fullscreen", display.flags & RENDERER_FULLSCREEN ? "1" : "0");
-    WriteConfigString("Renderer", "Use32Bit", display.flags & RENDERER_32BIT ? "1" : "0");
-    WriteConfigString("Renderer", "VSync", display.flags & RENDERER_VSYNC ? "1" : "0");
-    WriteConfigString("Sound", "MasterVolume", FormatStreamFloat(sound->GetMasterVolume()));
-    WriteConfigString("Sound", "MusicVolume", FormatStreamFloat(sound->GetMusicVolume()));
-    WriteConfigString("Sound", "SoundVolume", FormatStreamFloat(sound->GetSoundVolume()));
-    WriteConfigString("Sound", "VoiceVolume", FormatStreamFloat(sound->GetVoiceVolume()));
-    for (const auto& [action, code] : input->bindings) WriteConfigString("Controls", action, std::to_string(code));
+    config.Write("Renderer", "Width", std::to_string(display.width));
+    config.Write("Renderer", "Height", std::to_string(display.height));
+    config.Write("Renderer", "RefreshRate", std::to_string(display.refreshRate));
+    config.Write("Renderer", "Fullscreen", display.flags & RENDERER_FULLSCREEN ? "1" : "0");
+    config.Write("Renderer", "Use32Bit", display.flags & RENDERER_32BIT ? "1" : "0");
+    config.Write("Renderer", "VSync", display.flags & RENDERER_VSYNC ? "1" : "0");
+    config.Write("Sound", "MasterVolume", FormatStreamFloat(sound->GetMasterVolume()));
+    config.Write("Sound", "MusicVolume", FormatStreamFloat(sound->GetMusicVolume()));
+    config.Write("Sound", "SoundVolume", FormatStreamFloat(sound->GetSoundVolume()));
+    config.Write("Sound", "VoiceVolume", FormatStreamFloat(sound->GetVoiceVolume()));
+    for (const auto& [action, code] : input->bindings) config.Write("Controls", action, std::to_string(code));
+    config.Save();
 }

@@ -1,65 +1,118 @@
 #include "app/config_file.h"
 
+#include <cmath>
+
 #include "core/number_text.h"
-#include "platform/profile_file.h"
-
-std::string ReadConfigString(std::string_view section, std::string_view key, std::string_view defaultText) {
-    return ReadProfileString(CONFIG_FILE_NAME, section, key, defaultText);
-}
-
-int ReadConfigInt(std::string_view section, std::string_view key, std::string_view defaultText) {
-    return ParseLeadingInt(ReadConfigString(section, key, defaultText));
-}
-
-float ReadConfigFloat(std::string_view section, std::string_view key, std::string_view defaultText) {
-    return ParseLeadingFloat(ReadConfigString(section, key, defaultText));
-}
-
-void WriteConfigString(std::string_view section, std::string_view key, std::string_view value) {
-    // A failed write goes unnoticed: the game runs on with the values it has.
-    WriteProfileString(CONFIG_FILE_NAME, section, key, value);
-}
+#include "platform/message_box.h"
 
 namespace {
 
 const char* Switch(bool on) { return on ? "1" : "0"; }
 
+// One message per run about the settings file: the same problem met by every later read or save
+// says nothing new.
+void ReportOnce(const std::string& text) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    ShowMessageBox(nullptr, text, "Settings file", MESSAGE_ICON_WARNING);
+}
+
+const std::string LIMIT_TEXT = std::to_string(PROFILE_FILE_LIMIT >> 20) + " MB";
+
+// "inf" and "nan" are read by no decimal form of the file; a text that starts with them (after
+// blanks and a sign) is no number for the settings either.
+bool NamesNoFiniteNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    auto lower = [&](size_t at) { return at < text.size() ? static_cast<char>(text[at] | 0x20) : '\0'; };
+    const char a = lower(i), b = lower(i + 1), c = lower(i + 2);
+    return (a == 'i' && b == 'n' && c == 'f') || (a == 'n' && b == 'a' && c == 'n');
+}
+
 }  // namespace
 
+ConfigFile::ConfigFile() : file_(CONFIG_FILE_NAME) {
+    if (file_.Load() == PROFILE_UNREADABLE)
+        ReportOnce(std::string(CONFIG_FILE_NAME) +
+                   " cannot be read as a settings file (it is not a regular file, or it is larger than " + LIMIT_TEXT +
+                   "). The game starts with its default settings and leaves the file as it is.");
+}
+
+std::string ConfigFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultText) const {
+    return file_.Read(section, key, defaultText);
+}
+
+int ConfigFile::ReadInt(std::string_view section, std::string_view key, std::string_view defaultText) const {
+    return ParseLeadingInt(ReadString(section, key, defaultText));
+}
+
+float ConfigFile::ReadFloat(std::string_view section, std::string_view key, std::string_view defaultText) const {
+    const std::string text = ReadString(section, key, defaultText);
+    const float value = ParseLeadingFloat(text);
+    // A volume that overflowed once is written back as "inf"; reading that as 0 would mute the
+    // game from then on.
+    if (!std::isfinite(value) || NamesNoFiniteNumber(text)) return ParseLeadingFloat(defaultText);
+    return value;
+}
+
+void ConfigFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+    file_.Write(section, key, value);
+}
+
+void ConfigFile::Save() {
+    if (file_.Save() == PROFILE_SAVE_TOO_LARGE)
+        ReportOnce(std::string(CONFIG_FILE_NAME) + " would grow past " + LIMIT_TEXT +
+                   ", the most a settings file may hold. The settings were not saved; the file is left as it is.");
+}
+
+std::string ReadConfigString(std::string_view section, std::string_view key, std::string_view defaultText) {
+    return ConfigFile().ReadString(section, key, defaultText);
+}
+
 DisplayConfig ReadDisplayConfig() {
-    if (!CanReadFile(CONFIG_FILE_NAME)) {
-        WriteConfigString("Renderer", "Width", "640");
-        WriteConfigString("Renderer", "Height", "480");
-        WriteConfigString("Renderer", "Fullscreen", "1");
-        WriteConfigString("Renderer", "VSync", "0");
-        WriteConfigString("Renderer", "Use32Bit", "1");
-        WriteConfigString("Renderer", "RefreshRate", "60");
-        WriteConfigString("OptWin", "AutoRefreshRate", "1");
-        WriteConfigString("Sound", "MasterVolume", "1");
-        WriteConfigString("Sound", "MusicVolume", "0.8");
-        WriteConfigString("Sound", "SoundVolume", "0.9");
-        WriteConfigString("Sound", "VoiceVolume", "1.0");
+    ConfigFile config;
+    if (config.Missing()) {
+        config.Write("Renderer", "Width", "640");
+        config.Write("Renderer", "Height", "480");
+        config.Write("Renderer", "Fullscreen", "1");
+        config.Write("Renderer", "VSync", "0");
+        config.Write("Renderer", "Use32Bit", "1");
+        config.Write("Renderer", "RefreshRate", "60");
+        config.Write("OptWin", "AutoRefreshRate", "1");
+        config.Write("Sound", "MasterVolume", "1");
+        config.Write("Sound", "MusicVolume", "0.8");
+        config.Write("Sound", "SoundVolume", "0.9");
+        config.Write("Sound", "VoiceVolume", "1.0");
+        config.Save();
     }
-    DisplayConfig config;
-    config.width = ReadConfigInt("Renderer", "Width", "640");
-    config.height = ReadConfigInt("Renderer", "Height", "480");
-    config.fullscreen = ReadConfigInt("Renderer", "Fullscreen", "1") != 0;
-    config.vsync = ReadConfigInt("Renderer", "VSync", "0") != 0;
-    config.use32Bit = ReadConfigInt("Renderer", "Use32Bit", "1") != 0;
-    config.refreshRate = ReadConfigInt("Renderer", "RefreshRate", "60");
-    config.autoRefreshRate = ReadConfigInt("OptWin", "AutoRefreshRate", "1") != 0;
-    return config;
+    DisplayConfig display;
+    display.width = config.ReadInt("Renderer", "Width", "640");
+    display.height = config.ReadInt("Renderer", "Height", "480");
+    display.fullscreen = config.ReadInt("Renderer", "Fullscreen", "1") != 0;
+    display.vsync = config.ReadInt("Renderer", "VSync", "0") != 0;
+    display.use32Bit = config.ReadInt("Renderer", "Use32Bit", "1") != 0;
+    display.refreshRate = config.ReadInt("Renderer", "RefreshRate", "60");
+    display.autoRefreshRate = config.ReadInt("OptWin", "AutoRefreshRate", "1") != 0;
+    return display;
 }
 
 void WriteDisplayConfig(int width, int height, bool fullscreen, bool vsync, bool use32Bit, int refreshRate,
                         bool autoRefreshRate) {
-    WriteConfigString("Renderer", "Width", std::to_string(width));
-    WriteConfigString("Renderer", "Height", std::to_string(height));
-    WriteConfigString("Renderer", "Fullscreen", Switch(fullscreen));
-    WriteConfigString("Renderer", "VSync", Switch(vsync));
-    WriteConfigString("Renderer", "Use32Bit", Switch(use32Bit));
-    WriteConfigString("Renderer", "RefreshRate", std::to_string(refreshRate));
-    WriteConfigString("OptWin", "AutoRefreshRate", Switch(autoRefreshRate));
+    ConfigFile config;
+    config.Write("Renderer", "Width", std::to_string(width));
+    config.Write("Renderer", "Height", std::to_string(height));
+    config.Write("Renderer", "Fullscreen", Switch(fullscreen));
+    config.Write("Renderer", "VSync", Switch(vsync));
+    config.Write("Renderer", "Use32Bit", Switch(use32Bit));
+    config.Write("Renderer", "RefreshRate", std::to_string(refreshRate));
+    config.Write("OptWin", "AutoRefreshRate", Switch(autoRefreshRate));
+    config.Save();
 }
 
-void WriteSoundSetting(std::string_view key, std::string_view valueText) { WriteConfigString("Sound", key, valueText); }
+void WriteSoundSetting(std::string_view key, std::string_view valueText) {
+    ConfigFile config;
+    config.Write("Sound", key, valueText);
+    config.Save();
+}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/data_file.h"
 #include "platform/image_decoders.h"
 
 namespace {
@@ -88,19 +89,7 @@ bool PrepareTextureImage(const uint8_t* data, size_t size, uint32_t colorKey, Im
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
-    out.clear();
     std::string name = path;
     std::replace(name.begin(), name.end(), '\\', '/');
-    FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long length = ok ? std::ftell(file) : -1;
-    ok = ok && length >= 0 && static_cast<size_t>(length) <= MAX_FILE_BYTES && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(length));
-        ok = out.empty() || std::fread(out.data(), 1, out.size(), file) == out.size();
-    }
-    std::fclose(file);
-    if (!ok) out.clear();
-    return ok;
+    return ReadDataFile(name, MAX_FILE_BYTES, out) == DATA_FILE_OK;
 }

@@ -1,12 +1,17 @@
 #include "platform/profile_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/data_file.h"
 
 namespace {
 
@@ -29,34 +34,7 @@ std::string_view Trim(std::string_view s) {
 // Cuts text at its first line break, so one value or name stays on one line.
 std::string_view OneLine(std::string_view s) { return s.substr(0, s.find_first_of("\r\n")); }
 
-// Settings files are a few hundred bytes; anything past this is no settings file.
-constexpr off_t MAX_PROFILE_FILE_SIZE = 4 << 20;
-
-enum class ReadResult { OK, MISSING, UNREADABLE };
-
-ReadResult ReadWholeFile(const std::string& path, std::string& text) {
-    text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::MISSING : ReadResult::UNREADABLE;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MAX_PROFILE_FILE_SIZE) {
-        ::close(fd);
-        return ReadResult::UNREADABLE;
-    }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || static_cast<off_t>(text.size()) + n > MAX_PROFILE_FILE_SIZE) {
-            ::close(fd);
-            return ReadResult::UNREADABLE;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::OK;
-}
+std::atomic<size_t> parseCount{0};
 
 bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -93,6 +71,7 @@ ProfileDocument::Line ProfileDocument::ParseLine(std::string text) {
 }
 
 ProfileDocument ProfileDocument::Parse(std::string_view text) {
+    ++parseCount;
     ProfileDocument document;
     size_t position = 0;
     bool first = true;
@@ -168,59 +147,155 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
                   ParseLine(std::string(key) + "=" + std::string(value)));
 }
 
-std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
-                              std::string_view defaultValue) {
-    std::string text;
-    std::string value(defaultValue);
-    if (ReadWholeFile(path, text) == ReadResult::OK) {
-        const ProfileDocument document = ProfileDocument::Parse(text);
-        if (const std::string* found = document.Find(section, key)) value = *found;
+size_t ProfileParseCount() { return parseCount.load(); }
+
+namespace {
+
+// The folder part of a path ("." for a bare name), for syncing the folder and finding the
+// temporary files of earlier saves.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary files are "<name>.tmp<pid>-<attempt>": a save makes a new one and renames it.
+std::string TemporaryName(const std::string& path, int attempt) {
+    return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+}
+
+// True when `suffix` (what follows "<name>.tmp") names a save still running in another process.
+bool BelongsToARunningSave(const std::string& suffix) {
+    const size_t dash = suffix.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9) return false;
+    long pid = 0;
+    for (size_t i = 0; i < dash; ++i) {
+        if (suffix[i] < '0' || suffix[i] > '9') return false;
+        pid = pid * 10 + (suffix[i] - '0');
     }
+    if (pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// A save killed between creating its temporary file and renaming it leaves that file behind;
+// the next save that succeeds takes it away.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = NameOf(path) + ".tmp";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (BelongsToARunningSave(name.substr(prefix.size()))) continue;
+        const std::string full = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(full.c_str());
+    }
+    ::closedir(dir);
+}
+
+void SyncFolder(const std::string& path) {
+    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // some file systems cannot sync a folder; the rename itself has been made
+    ::close(fd);
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
+
+ProfileLoadResult ProfileFile::Load() {
+    std::string text;
+    const DataFileResult read = ReadDataFile(path_, PROFILE_FILE_LIMIT, text);
+    document_ = ProfileDocument::Parse(read == DATA_FILE_OK ? std::string_view(text) : std::string_view());
+    loadResult_ = read == DATA_FILE_OK ? PROFILE_LOADED : read == DATA_FILE_MISSING ? PROFILE_MISSING : PROFILE_UNREADABLE;
+    return loadResult_;
+}
+
+std::string ProfileFile::Read(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+    const std::string* found = document_.Find(section, key);
+    std::string value(found ? std::string_view(*found) : defaultValue);
     if (value.size() > PROFILE_VALUE_LIMIT) value.resize(PROFILE_VALUE_LIMIT);
     return value;
 }
 
-bool WriteProfileString(const std::string& linkOrPath, std::string_view section, std::string_view key,
-                        std::string_view value) {
+void ProfileFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+    document_.Set(section, key, value);
+}
+
+ProfileSaveResult ProfileFile::Save() {
+    // A file that could not be read as settings is the user's to mend: it is never replaced.
+    if (loadResult_ == PROFILE_UNREADABLE) return PROFILE_SAVE_REFUSED;
+    const std::string contents = document_.Serialize();
+    // What is written must read back at the next start.
+    if (contents.size() > PROFILE_FILE_LIMIT) return PROFILE_SAVE_TOO_LARGE;
+
     // A settings file that is a link to one kept elsewhere is written where the link points: the
     // rename below would otherwise put a plain file in place of the link and leave the real file
     // behind, unchanged from then on.
-    std::string path = linkOrPath;
+    std::string path = path_;
     struct stat link {};
-    if (::lstat(linkOrPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* resolved = ::realpath(linkOrPath.c_str(), nullptr);
-        if (!resolved) return false;  // a dangling link: nothing to write into
+    if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = ::realpath(path_.c_str(), nullptr);
+        if (!resolved) return PROFILE_SAVE_FAILED;  // a dangling link: nothing to write into
         path = resolved;
         std::free(resolved);
     }
-    // A missing file starts empty; one that cannot be read is left alone rather than replaced.
-    std::string text;
-    if (ReadWholeFile(path, text) == ReadResult::UNREADABLE) return false;
-    ProfileDocument document = ProfileDocument::Parse(text);
-    document.Set(section, key, value);
-    const std::string contents = document.Serialize();
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) return PROFILE_SAVE_FAILED;
+    // A file the user made read-only keeps its contents, as on a read-only folder (the mode bits
+    // are looked at too, since a privileged user passes every access check).
+    if (exists && ((existing.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) return PROFILE_SAVE_FAILED;
 
     // The temporary file lies beside the target so the rename stays on one file system; it takes
     // the target's permissions, or the usual ones (0666 under the umask) for a new file.
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        temporary = TemporaryName(path, attempt);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return PROFILE_SAVE_FAILED;
     }
-    if (fd < 0) return false;
+    if (fd < 0) return PROFILE_SAVE_FAILED;
     bool ok = WriteAll(fd, contents);
     if (ok && exists) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    // The new contents are on disk before the name points at them.
+    if (ok) ok = ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return PROFILE_SAVE_FAILED;
+    }
+    SyncFolder(path);
+    RemoveStaleTemporaries(path);
+    return PROFILE_SAVED;
+}
+
+std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
+                              std::string_view defaultValue) {
+    ProfileFile file(path);
+    file.Load();
+    return file.Read(section, key, defaultValue);
+}
+
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    ProfileFile file(path);
+    if (file.Load() == PROFILE_UNREADABLE) return false;
+    file.Write(section, key, value);
+    return file.Save() == PROFILE_SAVED;
 }
 
 bool CanReadFile(const std::string& path) {
-    std::string text;
-    return ReadWholeFile(path, text) == ReadResult::OK;
+    ProfileFile file(path);
+    return file.Load() == PROFILE_LOADED;
 }

@@ -38,17 +38,60 @@ private:
 
 // Values read are cut to this many characters (the size of the reader's buffer minus one).
 inline constexpr size_t PROFILE_VALUE_LIMIT = 126;
+// Settings files are a few hundred bytes; a larger one is not read, and no save makes one.
+inline constexpr size_t PROFILE_FILE_LIMIT = 4u << 20;
+
+enum ProfileLoadResult {
+    PROFILE_LOADED,      // parsed (possibly empty)
+    PROFILE_MISSING,     // no file: reads give their defaults, a save creates it
+    PROFILE_UNREADABLE,  // not a regular file, too large, or unreadable: never replaced
+};
+
+enum ProfileSaveResult {
+    PROFILE_SAVED,
+    PROFILE_SAVE_FAILED,     // the file or its folder cannot be written, or it is read-only
+    PROFILE_SAVE_TOO_LARGE,  // the new contents would be too large to read back; nothing written
+    PROFILE_SAVE_REFUSED,    // the file as loaded was unreadable, so it is left as it is
+};
+
+// A settings file held in memory: parsed once on Load, read from memory, changed in memory, and
+// written back by one Save. Every save goes to a temporary file in the same folder that is synced
+// to disk and renamed over the old file (and the folder synced after), so a crash or a power cut
+// leaves the old file or the new one, never a mixture or a truncated file. A file that is a link
+// is written where the link points; a read-only file is not replaced.
+class ProfileFile {
+public:
+    explicit ProfileFile(std::string path);
+
+    ProfileLoadResult Load();
+    ProfileLoadResult loadResult() const { return loadResult_; }
+
+    // The value (at most PROFILE_VALUE_LIMIT characters), or the default when missing.
+    std::string Read(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    void Write(std::string_view section, std::string_view key, std::string_view value);
+    ProfileSaveResult Save();
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    ProfileDocument document_;
+    ProfileLoadResult loadResult_ = PROFILE_MISSING;
+};
+
+// How many times settings text has been parsed in this process (lets tests see that reads are
+// answered from memory).
+size_t ProfileParseCount();
 
 // One value of the file at `path`: the default when the file, the section or the key is missing.
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view defaultValue);
 
-// Writes one value through to the file at once. The new contents go to a temporary file in the
-// same directory that is then renamed over the old file, so a crash or a fatal exit leaves either
-// the old file or the new one, never a truncated one. A missing file is created. Line breaks in
-// the value would start new lines of the file; the value ends before the first one.
+// Writes one value through to the file at once (a ProfileFile loaded, changed and saved). A
+// missing file is created. Line breaks in the value would start new lines of the file; the value
+// ends before the first one.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 
-// The file exists and can be opened for reading.
+// The file exists, is a regular file and can be read as a settings file.
 bool CanReadFile(const std::string& path);

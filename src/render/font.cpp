@@ -15,7 +15,9 @@ Font::Font(const std::string& metricsPath, GlDevice* device, const std::string& 
     if (!device_) return;
     DeviceResult result = D3D_OK;
     texture_ = CreateTextureFromFileEx(*device_, imagePath, 1, COLOR_KEY_MAGENTA, result);
-    if (texture_) PrepareTexture();
+    if (!texture_) return;
+    ClampFontMetricsToImage(metrics_, static_cast<float>(texture_->GetWidth()), static_cast<float>(texture_->GetHeight()));
+    PrepareTexture();
 }
 
 Font::~Font() = default;

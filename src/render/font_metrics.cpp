@@ -1,8 +1,9 @@
 #include "render/font_metrics.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "platform/image_loader.h"
+#include "platform/data_file.h"
 
 namespace {
 
@@ -27,11 +28,21 @@ FontMetrics ParseFontMetrics(const uint8_t* data, size_t size) {
     return metrics;
 }
 
+void ClampFontMetricsToImage(FontMetrics& metrics, float imageWidth, float imageHeight) {
+    metrics.textureWidth = std::clamp(metrics.textureWidth, 0.0f, imageWidth);
+    metrics.textureHeight = std::clamp(metrics.textureHeight, 0.0f, imageHeight);
+    metrics.cellWidth = std::clamp(metrics.cellWidth, 0.0f, imageWidth);
+    metrics.cellHeight = std::clamp(metrics.cellHeight, 0.0f, imageHeight);
+}
+
 bool ReadFontMetrics(const std::string& path, FontMetrics& out) {
     out = FontMetrics{};
     // Read like every other data file: "\" in the path is read as "/".
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    // Only the fixed-size head of the file is read: what follows is ignored anyway.
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+    if (ReadDataFilePrefix(name, FONT_METRICS_BYTES, bytes) != DATA_FILE_OK) return false;
     out = ParseFontMetrics(bytes.data(), bytes.size());
     return true;
 }

@@ -23,6 +23,10 @@ inline constexpr size_t FONT_METRICS_BYTES = 273;
 // Fills `out` from the bytes of a metrics file; fields the bytes do not reach stay 0.
 FontMetrics ParseFontMetrics(const uint8_t* data, size_t size);
 
+// Keeps the texture and cell sizes inside the font image actually loaded (0 to its width or
+// height): a damaged metrics file cannot make every glyph a quad larger than the image itself.
+void ClampFontMetricsToImage(FontMetrics& metrics, float imageWidth, float imageHeight);
+
 // Reads and parses a metrics file ("\" in the path read as "/"). False (and all metrics 0) when it
 // cannot be read.
 bool ReadFontMetrics(const std::string& path, FontMetrics& out);
