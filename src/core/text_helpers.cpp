@@ -21,3 +21,9 @@ std::string CopyTextAfterKey(std::string_view text, std::string_view key) {
     if (at == std::string_view::npos) return std::string(text);
     return std::string(text.substr(at + key.size()));
 }
+
+std::string QuoteForMessage(std::string_view word) {
+    constexpr size_t SHOWN = 40;
+    if (word.size() <= SHOWN) return "\"" + std::string(word) + "\"";
+    return "\"" + std::string(word.substr(0, SHOWN)) + "...\"";
+}

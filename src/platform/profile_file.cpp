@@ -191,7 +191,7 @@ void RemoveStaleTemporaries(const std::string& path) {
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.size() < prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         if (BelongsToARunningSave(name.substr(prefix.size()))) continue;
         const std::string full = folder + "/" + name;
         struct stat info {};

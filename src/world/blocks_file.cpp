@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <locale>
 
+#include "core/memory_stream.h"
+#include "platform/data_file.h"
 #include "world/block_flags.h"
 
 namespace {
@@ -143,8 +144,9 @@ BlocksFileContent ParseBlocks(std::istream& in, const std::string& name) {
 }
 
 BlocksFileContent ReadBlocksFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    std::string text;
+    if (ReadDataFile(path, MAX_BLOCKS_FILE_BYTES, text) != DATA_FILE_OK) return {};
+    MemoryInputStream in(text.data(), text.size());
     return ParseBlocks(in, path);
 }
 

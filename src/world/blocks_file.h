@@ -22,6 +22,8 @@ inline constexpr size_t BLOCK_TEXTURE_PATH_LIMIT = 511;
 inline constexpr size_t BLOCK_PROPERTY_LIMIT = 1023;
 // More blocks than any level holds; a larger count is a damaged file.
 inline constexpr int MAX_BLOCK_COUNT = 65536;
+// The most a file of MAX_BLOCK_COUNT blocks at their longest takes; a larger file is no blocks file.
+inline constexpr size_t MAX_BLOCKS_FILE_BYTES = 128u << 20;
 // A vertex count beyond this cannot be skipped reliably: reading stops there.
 inline constexpr int MAX_SKIPPABLE_VERTICES = 64;
 // Level coordinates stay inside the physics world's box (4096 m at 20 px per metre).
@@ -57,6 +59,8 @@ struct BlocksFileContent {
 // Reads the blocks of `in`; `name` is the file name used in the warnings. Reading stops at the
 // first value that cannot be read; a block is only ever built from values that were read.
 BlocksFileContent ParseBlocks(std::istream& in, const std::string& name);
+// The blocks of the file at `path`; one that is missing, is no regular file or is larger than
+// MAX_BLOCKS_FILE_BYTES is not opened.
 BlocksFileContent ReadBlocksFile(const std::string& path);
 
 // Writes the blocks to `path` through a temporary file renamed over it, so a failed save leaves

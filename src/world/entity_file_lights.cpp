@@ -1,71 +1,86 @@
 #include "world/entity_file_lights.h"
 
-#include <fstream>
 #include <locale>
 #include <map>
 
+#include "core/memory_stream.h"
+#include "core/text_helpers.h"
+#include "platform/data_file.h"
 #include "world/entity_manager.h"
 #include "world/static_point_light.h"
 
 namespace {
 
 // The number of values after each record's type word.
-const std::map<std::string, int> kValueCounts = {
+const std::map<std::string, int, std::less<>> kValueCounts = {
     {"player", 2}, {"enemy_human", 2}, {"enemy_turret", 2}, {"weapon", 4},
     {"staticpointlight", 7}, {"cutscene", 4}, {"player_equip", 4},
 };
 
-constexpr int MAX_RECORDS = 65536;
-
 }  // namespace
 
-bool LoadStaticPointLights(Application& app, EntityManager& manager, const std::string& path,
-                           std::vector<std::string>* warnings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+EntityFileLights ParseEntityFileLights(std::string_view text, const std::string& name) {
+    EntityFileLights content;
+    content.opened = true;
+    MemoryInputStream in(text.data(), text.size());
     in.imbue(std::locale::classic());
-    auto warn = [&](const std::string& text) {
-        if (warnings) warnings->push_back(path + ": " + text);
-    };
+    auto warn = [&](const std::string& problem) { content.warnings.push_back(name + ": " + problem); };
     int count = 0;
-    if (!(in >> count) || count < 0 || count > MAX_RECORDS) {
+    if (!(in >> count) || count < 0 || count > MAX_ENTITY_RECORDS) {
         warn("the record count cannot be read or is out of range");
-        return true;
+        return content;
     }
     for (int i = 0; i < count; ++i) {
+        const std::string record = "record " + std::to_string(i + 1);
         std::string kind;
         if (!(in >> kind)) {
-            warn("record " + std::to_string(i + 1) + ": the file ends; reading stopped");
-            return true;
+            warn(record + ": the file ends; reading stopped");
+            return content;
         }
         const auto known = kValueCounts.find(kind);
         if (known == kValueCounts.end()) {
-            warn("record " + std::to_string(i + 1) + ": unknown kind \"" + kind + "\"; reading stopped");
-            return true;
+            warn(record + ": unknown kind " + QuoteForMessage(kind) + "; reading stopped");
+            return content;
         }
         if (kind == "staticpointlight") {
-            float x = 0, y = 0, range = 0;
+            PointLightRecord light;
             int r = 0, g = 0, b = 0, a = 0;
-            if (!(in >> x >> y >> range >> r >> g >> b >> a)) {
-                warn("record " + std::to_string(i + 1) + ": a value cannot be read; reading stopped");
-                return true;
+            if (!(in >> light.x >> light.y >> light.range >> r >> g >> b >> a)) {
+                warn(record + ": a value cannot be read; reading stopped");
+                return content;
             }
             // Each channel is taken modulo 256.
-            const uint32_t colour = uint32_t(a & 0xFF) << 24 | uint32_t(r & 0xFF) << 16 | uint32_t(g & 0xFF) << 8 |
-                                    uint32_t(b & 0xFF);
-            if (!(range > 0) || range > 1e6f) {
-                warn("record " + std::to_string(i + 1) + ": light range out of range; light skipped");
+            light.colour = uint32_t(a & 0xFF) << 24 | uint32_t(r & 0xFF) << 16 | uint32_t(g & 0xFF) << 8 |
+                           uint32_t(b & 0xFF);
+            if (!(light.range > 0) || light.range > 1e6f) {
+                warn(record + ": light range out of range; light skipped");
                 continue;
             }
-            manager.Add(new StaticPointLight(app, colour, range, x, y));
+            content.lights.push_back(light);
             continue;
         }
         std::string value;
         for (int v = 0; v < known->second; ++v)
             if (!(in >> value)) {
-                warn("record " + std::to_string(i + 1) + ": the file ends; reading stopped");
-                return true;
+                warn(record + ": the file ends; reading stopped");
+                return content;
             }
     }
+    return content;
+}
+
+EntityFileLights ReadEntityFileLights(const std::string& path) {
+    std::string text;
+    if (ReadDataFile(path, MAX_ENTITY_FILE_BYTES, text) != DATA_FILE_OK) return {};
+    return ParseEntityFileLights(text, path);
+}
+
+bool LoadStaticPointLights(Application& app, EntityManager& manager, const std::string& path,
+                           std::vector<std::string>* warnings) {
+    EntityFileLights content = ReadEntityFileLights(path);
+    if (!content.opened) return false;
+    for (const PointLightRecord& light : content.lights)
+        manager.Add(new StaticPointLight(app, light.colour, light.range, light.x, light.y));
+    if (warnings) warnings->insert(warnings->end(), content.warnings.begin(), content.warnings.end());
     return true;
 }

@@ -1,16 +1,24 @@
 #include "app/config_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <iterator>
 #include <string>
 
 #include "app_fixture.h"
 #include "audio/sound_system.h"
 #include "comma_locale.h"
+#include "core/number_text.h"
+#include "hang_guard.h"
 #include "input/input_system.h"
+#include "platform/message_box.h"
 #include "platform/profile_file.h"
+#include "rename_counter.h"
 #include "render/renderer.h"
 
 namespace {
@@ -203,4 +211,120 @@ TEST(ConfigFile, ACommaDecimalDesktopReadsAndWritesVolumesWithAPoint) {
     EXPECT_EQ(f.app->sound->GetMasterVolume(), 0.5f);
     EXPECT_EQ(f.app->sound->GetMusicVolume(), 0.35f);
     EXPECT_EQ(ReadProfileString(CONFIG_FILE_NAME, "Sound", "MusicVolume", ""), "0.35");
+}
+
+namespace {
+
+struct Box {
+    std::string text, caption;
+};
+
+// Collects the settings file's message boxes shown while it lives (a machine without a sound
+// card shows one of its own).
+class BoxLog {
+public:
+    BoxLog() {
+        SetMessageBoxHandler([this](const std::string& text, const std::string& caption, MessageBoxIcon) {
+            if (caption == "Settings file") boxes.push_back({text, caption});
+        });
+    }
+    ~BoxLog() { SetMessageBoxHandler({}); }
+    std::vector<Box> boxes;
+};
+
+}  // namespace
+
+TEST(ConfigFile, AStartReadsTheFileOnceAndWritesItBackWithOneRename) {
+    // A file of some MB (long comments, blank lines) starts as fast as a small one.
+    const std::string padding = "; " + std::string(1 << 20, 'c') + "\n" + std::string(1 << 20, '\n');
+    std::optional<RenameCounter> renames;
+    size_t parsesBefore = 0;
+    AppFixture f([&] {
+        WriteConfig(padding + "[Renderer]\nFullscreen=0\n[Controls]\njump=44\n");
+        renames.emplace(std::filesystem::current_path(), CONFIG_FILE_NAME);
+        parsesBefore = ProfileParseCount();
+    });
+    ASSERT_TRUE(renames->ok());
+    EXPECT_EQ(ProfileParseCount() - parsesBefore, 1u);
+    EXPECT_EQ(renames->Count(), 1);
+    EXPECT_EQ(f.app->input->bindings["jump"], 44);
+    EXPECT_EQ(f.app->renderer->GetConfig().flags & RENDERER_FULLSCREEN, 0u);
+    const std::string file = ReadConfig();
+    EXPECT_EQ(file.substr(0, padding.size()), padding);
+    EXPECT_NE(file.find("[Sound]\nMasterVolume=1\n"), std::string::npos);
+
+    // The menu's Back writes everything with one rename as well.
+    f.app->SaveConfig();
+    EXPECT_EQ(renames->Count(), 2);
+}
+
+// Each kind runs in a process of its own (one message per run is the rule under test).
+enum class Unreadable { FIFO, FOLDER, OVER_LIMIT };
+
+std::string UnreadableName(Unreadable kind) {
+    const char* names[] = {"Fifo", "Folder", "OverLimit"};
+    return names[int(kind)];
+}
+
+class ConfigFileUnreadable : public testing::TestWithParam<Unreadable> {};
+
+TEST_P(ConfigFileUnreadable, IsReportedOnceAndLeftAlone) {
+    const std::string huge = "[Renderer]\nFullscreen=0\n;" + std::string(PROFILE_FILE_LIMIT, 'c') + "\n";
+    auto make = [&] {
+        switch (GetParam()) {
+        case Unreadable::FIFO: ASSERT_EQ(::mkfifo(CONFIG_FILE_NAME, 0600), 0); break;
+        case Unreadable::FOLDER: std::filesystem::create_directory(CONFIG_FILE_NAME); break;
+        case Unreadable::OVER_LIMIT: WriteConfig(huge); break;
+        }
+    };
+    auto unchanged = [&] {
+        switch (GetParam()) {
+        case Unreadable::FIFO: return std::filesystem::is_fifo(CONFIG_FILE_NAME);
+        case Unreadable::FOLDER: return std::filesystem::is_directory(CONFIG_FILE_NAME);
+        case Unreadable::OVER_LIMIT: return ReadConfig() == huge;
+        }
+        return false;
+    };
+    BoxLog log;
+    HangGuard guard("starting on an unreadable config.cfg");
+    AppFixture f(make);
+    EXPECT_TRUE(f.app->renderer->GetConfig().flags & RENDERER_FULLSCREEN) << "the defaults";
+    f.app->SaveConfig();
+    EXPECT_TRUE(ReadDisplayConfig().fullscreen);
+    EXPECT_TRUE(unchanged());
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_NE(log.boxes[0].text.find("config.cfg"), std::string::npos) << log.boxes[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConfigFileUnreadable,
+                         testing::Values(Unreadable::FIFO, Unreadable::FOLDER, Unreadable::OVER_LIMIT),
+                         [](const testing::TestParamInfo<Unreadable>& info) { return UnreadableName(info.param); });
+
+TEST(ConfigFile, ASaveThatWouldOutgrowTheReaderIsRefusedWithAMessage) {
+    // Room for the display settings, not for the volumes and the controls the start adds.
+    const std::string text = "[Renderer]\nFullscreen=0\n;" + std::string(PROFILE_FILE_LIMIT - 200, 'c') + "\n";
+    BoxLog log;
+    AppFixture f([&] { WriteConfig(text); });
+    EXPECT_EQ(f.app->renderer->GetConfig().flags & RENDERER_FULLSCREEN, 0u) << "the file was read";
+    EXPECT_EQ(ReadConfig(), text);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_NE(log.boxes[0].text.find("config.cfg"), std::string::npos) << log.boxes[0].text;
+    f.app->SaveConfig();
+    EXPECT_EQ(log.boxes.size(), 1u) << "one message per run";
+    EXPECT_EQ(ReadConfig(), text);
+}
+
+TEST(ConfigFile, AVolumeThatIsNoFiniteNumberReadsAsItsDefault) {
+    struct Row {
+        const char* text;
+        float music;
+    };
+    const Row rows[] = {{"inf", 0.8f}, {"-inf", 0.8f}, {" +INF", 0.8f}, {"nan", 0.8f}, {"NaN(1)", 0.8f},
+                        {"1e999", 0.8f}, {"infinity", 0.8f}, {"0", 0.0f}, {"0.25", 0.25f}, {"mute", 0.0f}};
+    for (const Row& row : rows) {
+        AppFixture f([&] { WriteConfig(std::string("[Sound]\nMusicVolume=") + row.text + "\n"); });
+        EXPECT_EQ(f.app->sound->GetMusicVolume(), row.music) << row.text;
+        EXPECT_EQ(ReadProfileString(CONFIG_FILE_NAME, "Sound", "MusicVolume", ""), FormatStreamFloat(row.music))
+            << row.text;
+    }
 }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "hang_guard.h"
+#include "rename_counter.h"
 #include "temp_data_dir.h"
 
 namespace {
@@ -166,4 +170,119 @@ TEST(ProfileFile, AWriteThroughALinkChangesTheFileItPointsTo) {
     std::filesystem::remove("elsewhere/real.cfg");
     EXPECT_FALSE(WriteProfileString(FILE_NAME, "A", "k", "3"));
     EXPECT_TRUE(std::filesystem::is_symlink(FILE_NAME));
+}
+
+namespace {
+
+// The names of the entries of the test's folder that start with the settings file's name.
+std::vector<std::string> SettingsEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(FILE_NAME, 0) == 0) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(ProfileFile, AFileIsParsedOnceForAnyNumberOfReadsAndWrittenByOneRename) {
+    TempDataDir dir;
+    // A few MB of blank lines and long comments, the settings at the end.
+    std::string text = "; " + std::string(1 << 20, 'c') + "\n" + std::string(1 << 20, '\n') + "[Sound]\nMusicVolume=0.5\n";
+    WriteFile(text);
+    RenameCounter renames(dir.path(), FILE_NAME);
+    ASSERT_TRUE(renames.ok());
+
+    const size_t parsesBefore = ProfileParseCount();
+    ProfileFile file(FILE_NAME);
+    ASSERT_EQ(file.Load(), PROFILE_LOADED);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(file.Read("sound", "musicvolume", ""), "0.5");
+    for (int i = 0; i < 25; ++i) file.Write("Controls", "key" + std::to_string(i), std::to_string(i));
+    EXPECT_EQ(file.Read("Controls", "key7", ""), "7") << "writes are read back from memory";
+    EXPECT_EQ(ProfileParseCount() - parsesBefore, 1u);
+    EXPECT_EQ(renames.Count(), 0) << "nothing is written before the save";
+
+    ASSERT_EQ(file.Save(), PROFILE_SAVED);
+    EXPECT_EQ(renames.Count(), 1);
+    const std::string saved = ReadFile();
+    EXPECT_EQ(saved.substr(0, text.size()), text) << "comments and blank lines stay";
+    EXPECT_EQ(ReadProfileString(FILE_NAME, "Controls", "key24", ""), "24");
+    EXPECT_EQ(SettingsEntries(dir.path()), std::vector<std::string>{FILE_NAME});
+}
+
+TEST(ProfileFile, WhatTheWriterMakesTheReaderTakesAndMoreIsRefused) {
+    TempDataDir dir;
+    // Exactly the limit reads; one byte more does not, and such a file is never replaced.
+    const std::string head = "[A]\nk=1\n;";
+    const std::string full = head + std::string(PROFILE_FILE_LIMIT - head.size() - 1, 'c') + "\n";
+    ASSERT_EQ(full.size(), PROFILE_FILE_LIMIT);
+    WriteFile(full);
+    ProfileFile atLimit(FILE_NAME);
+    EXPECT_EQ(atLimit.Load(), PROFILE_LOADED);
+    EXPECT_EQ(atLimit.Read("A", "k", ""), "1");
+    // A save that would grow the file past the limit is refused and leaves it as it was.
+    atLimit.Write("A", "k", "22");
+    EXPECT_EQ(atLimit.Save(), PROFILE_SAVE_TOO_LARGE);
+    EXPECT_EQ(ReadFile(), full);
+    atLimit.Write("A", "k", "2");
+    EXPECT_EQ(atLimit.Save(), PROFILE_SAVED) << "the same size still fits";
+
+    WriteFile(full + "x");
+    ProfileFile overLimit(FILE_NAME);
+    EXPECT_EQ(overLimit.Load(), PROFILE_UNREADABLE);
+    EXPECT_EQ(overLimit.Read("A", "k", "default"), "default");
+    EXPECT_FALSE(WriteProfileString(FILE_NAME, "A", "k", "3"));
+    EXPECT_EQ(ReadFile(), full + "x");
+    EXPECT_EQ(SettingsEntries(dir.path()), std::vector<std::string>{FILE_NAME});
+}
+
+TEST(ProfileFile, AReadOnlyFileIsNotReplaced) {
+    TempDataDir dir;
+    WriteFile("[A]\nk=1\n");
+    ASSERT_EQ(::chmod(FILE_NAME, 0444), 0);
+    EXPECT_EQ(ReadProfileString(FILE_NAME, "A", "k", ""), "1");
+    EXPECT_FALSE(WriteProfileString(FILE_NAME, "A", "k", "2"));
+    EXPECT_EQ(ReadFile(), "[A]\nk=1\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(FILE_NAME, &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(SettingsEntries(dir.path()), std::vector<std::string>{FILE_NAME});
+}
+
+TEST(ProfileFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves) {
+    TempDataDir dir;
+    WriteFile("[A]\nk=1\n");
+    const std::string dead = std::string(FILE_NAME) + ".tmp99999999-0";  // beyond any process id
+    const std::string bare = std::string(FILE_NAME) + ".tmp";
+    // A save still running in another live process keeps its file.
+    const std::string running = std::string(FILE_NAME) + ".tmp" + std::to_string(::getppid()) + "-0";
+    for (const std::string& name : {dead, bare, running}) std::ofstream(name) << "[A]\nk=half";
+    std::filesystem::create_directory(std::string(FILE_NAME) + ".tmpdir");  // not a file: left alone
+    // A failed save removes nothing.
+    ASSERT_EQ(::chmod(FILE_NAME, 0444), 0);
+    EXPECT_FALSE(WriteProfileString(FILE_NAME, "A", "k", "2"));
+    EXPECT_EQ(SettingsEntries(dir.path()).size(), 5u);
+    ASSERT_EQ(::chmod(FILE_NAME, 0644), 0);
+    ASSERT_TRUE(WriteProfileString(FILE_NAME, "A", "k", "2"));
+    std::vector<std::string> kept = {FILE_NAME, std::string(FILE_NAME) + ".tmpdir", running};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(SettingsEntries(dir.path()), kept);
+    EXPECT_EQ(ReadFile(), "[A]\nk=2\n");
+}
+
+TEST(ProfileFile, AFifoOrAFolderInPlaceOfTheFileIsUnreadableAndStays) {
+    for (const bool fifo : {true, false}) {
+        TempDataDir dir;
+        if (fifo) ASSERT_EQ(::mkfifo(FILE_NAME, 0600), 0);
+        else std::filesystem::create_directory(FILE_NAME);
+        HangGuard guard(fifo ? "a FIFO as settings file" : "a folder as settings file");
+        ProfileFile file(FILE_NAME);
+        EXPECT_EQ(file.Load(), PROFILE_UNREADABLE);
+        EXPECT_EQ(file.Read("A", "k", "default"), "default");
+        EXPECT_FALSE(CanReadFile(FILE_NAME));
+        file.Write("A", "k", "1");
+        EXPECT_EQ(file.Save(), PROFILE_SAVE_REFUSED);
+        EXPECT_EQ(std::filesystem::is_fifo(FILE_NAME), fifo);
+        EXPECT_EQ(std::filesystem::is_directory(FILE_NAME), !fifo);
+    }
 }
