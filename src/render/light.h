@@ -27,6 +27,9 @@ struct Light {
     uint32_t color = 0;  // ARGB; the alpha byte is not used
     uint8_t enabled = 0;
     RenderResource* lightMap = nullptr;  // render target of LIGHT_MAP_SIZE squared
+    // Set while the map does not show this light yet: a new light's map is drawn once, with the
+    // others after the level has loaded, or at the latest before it is first composited.
+    bool mapStale = true;
 };
 
 // A shadow-casting polygon. It reads its creator's vertex array in place, so it always sees the

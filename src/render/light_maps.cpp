@@ -38,12 +38,25 @@ void Renderer::RebuildLightMaps() {
     for (const auto& light : lights_) RenderLightMap(light.get());
 }
 
+void Renderer::RenderLightMapKeepingCamera(Light* light) {
+    // The map is drawn in the middle of someone else's pass: the camera they set comes back.
+    const int mode = cameraMode_;
+    const Camera world = worldCamera_;
+    RenderLightMap(light);
+    SetCameraMode(CAMERA_WORLD);
+    SetWorldCameraCenter(world.x, world.y);
+    SetWorldViewSize(world.w, world.h);
+    SetCameraMode(mode);
+}
+
 void Renderer::RenderLightMap(Light* light) {
     // A light without a render target has nowhere to draw; clearing would hit the back buffer.
     RenderResource* map = light ? light->lightMap : nullptr;
     if (!map || map->kind != RESOURCE_RENDER_TARGET) return;
     if (!map->created) CreateResource(map);
     if (!map->renderTarget.surface) return;
+    ++lightMapsRendered_;
+    light->mapStale = false;
     GlDevice& d = *device_;
     d.SetRenderTarget(0, map->renderTarget.surface);
     d.SetDepthStencilSurface(map->renderTarget.depthStencil.get());
@@ -88,6 +101,7 @@ void Renderer::RenderLightMap(Light* light) {
 
 void Renderer::CompositeLight(Light* light) {
     if (!light) return;
+    if (light->mapStale) RenderLightMapKeepingCamera(light);
     GlDevice& d = *device_;
     // Clear the back buffer's alpha, then copy the map's alpha over the light's square.
     d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALPHA);

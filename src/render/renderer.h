@@ -129,6 +129,9 @@ public:
     // Every light's map, in list order (after loading, block removal and a device reset).
     void RebuildLightMaps();
     void RenderLightMap(Light* light);
+    // How many light maps have been drawn since the renderer started (lets tests see that a
+    // level's lights are drawn once each).
+    int GetLightMapsRendered() const { return lightMapsRendered_; }
     // Writes the light's map into the back buffer's alpha over the light's square.
     void CompositeLight(Light* light);
     Occluder* AddOccluder(const Vector2* vertices, int count, bool castsShadow);
@@ -172,6 +175,8 @@ private:
     void ApplyView(float x, float y);
     void ApplyProjection(float width, float height);
     void ReadClientRect();
+    // Draws a light's map and puts back the camera the caller had.
+    void RenderLightMapKeepingCamera(Light* light);
     bool PrepareTexture(RenderResource* texture);
     void DrawTexturedQuad(RenderResource* texture, const FloatRect& rect, const float u[4], const float v[4]);
     // The (x, y) position on the virtual screen of the mouse pointer.
@@ -204,6 +209,7 @@ private:
     float cursorHalfW_ = 16, cursorHalfH_ = 16;
     std::function<bool()> foregroundCheck_;
     LightList lights_;
+    int lightMapsRendered_ = 0;
     OccluderList occluders_;
 };
 

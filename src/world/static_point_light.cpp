@@ -22,7 +22,8 @@ StaticPointLight::StaticPointLight(Application& app, uint32_t colour_, float ran
     map->renderTarget.format = D3DFMT_A8R8G8B8;
     light->lightMap = renderer.AddResource(std::move(map));
     renderer.CreateResource(light->lightMap);
-    renderer.RebuildLightMaps();
+    // The map is drawn once the level's entities are loaded (all lights in one pass), not here:
+    // redrawing every earlier light for each new one made loading n lights cost n squared maps.
 }
 
 StaticPointLight::~StaticPointLight() {

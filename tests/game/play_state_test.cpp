@@ -88,3 +88,25 @@ TEST_F(PlayStateTest, AMissingBlocksFileIsNamedAndTheLevelStaysEmpty) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("level/none/none.blk"), std::string::npos) << messages[0];
 }
+
+TEST_F(PlayStateTest, LoadingNLightsDrawsNLightMaps) {
+    for (const int n : {0, 1, 8, 64}) {
+        {
+            std::ofstream entities("lights.ent");
+            entities << n << "\n";
+            for (int i = 0; i < n; ++i) entities << "staticpointlight " << 40 * i << " 100 150 255 200 100 255\n";
+        }
+        std::ofstream("lights.lev") << "level/test_level/test_level.blk lights.ent spmap\n";
+        app().settings["LevelName"] = "lights.lev";
+        const int before = app().renderer->GetLightMapsRendered();
+        PlayState state(app());
+        ASSERT_EQ(int(app().renderer->GetLights().size()), n);
+        EXPECT_EQ(app().renderer->GetLightMapsRendered() - before, n) << n << " lights";
+        // Drawing the level composites the maps without drawing them again.
+        ASSERT_EQ(app().renderer->BeginFrame(), 1);
+        state.Draw();
+        app().renderer->EndFrame();
+        EXPECT_EQ(app().renderer->GetLightMapsRendered() - before, n) << n << " lights, after a frame";
+    }
+    EXPECT_TRUE(messages.empty());
+}

@@ -87,6 +87,18 @@ TEST_F(FontTest, OnlyThePartBothTheMetricsAndTheTextureCoverIsPrepared) {
     }
 }
 
+TEST_F(FontTest, SizesBeyondTheImageAreClampedToIt) {
+    const int32_t huge = 1 << 30;
+    Font font(WriteMetrics(MetricsBytes(huge, huge, huge, -huge, 8)), &f.device(), WriteImage(32, 16, 0xFF102030), 1.0f);
+    const FontMetrics& m = font.GetMetrics();
+    EXPECT_EQ(m.textureWidth, 32.0f);
+    EXPECT_EQ(m.textureHeight, 16.0f);
+    EXPECT_EQ(m.cellWidth, 32.0f);
+    EXPECT_EQ(m.cellHeight, 0.0f);
+    const GlyphQuad q = MakeGlyphQuad(m, 1.0f, 'A', 0, 0);
+    EXPECT_EQ(q.right, 32.0f) << "no glyph is wider than the image";
+}
+
 TEST_F(FontTest, AMissingMetricsFileIsReportedAndNothingIsDrawn) {
     const std::string missing = (folder.path() / "none.dat").string();
     Font font(missing, &f.device(), WriteImage(32, 32, 0xFFFFFFFF), 0.6f);

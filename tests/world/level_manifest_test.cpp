@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "temp_data_dir.h"
@@ -38,4 +39,20 @@ TEST(LevelManifest, MissingFileGivesThreeEmptyWords) {
     EXPECT_TRUE(manifest.blocksFile.empty());
     EXPECT_TRUE(manifest.entityFile.empty());
     EXPECT_TRUE(manifest.missionType.empty());
+}
+
+TEST(LevelManifest, AFileLargerThanAnyManifestIsNotRead) {
+    TempDataDir dir;
+    // Three words fill far less than the bound; padding up to it still reads.
+    const std::string words = "a/b.blk a/b.ent spmap";
+    std::ofstream("fits.lev", std::ios::binary) << words << std::string(MAX_LEVEL_MANIFEST_BYTES - words.size(), ' ');
+    EXPECT_EQ(ReadLevelManifest("fits.lev").missionType, "spmap");
+    std::ofstream("over.lev", std::ios::binary) << words << std::string(MAX_LEVEL_MANIFEST_BYTES, ' ');
+    EXPECT_TRUE(ReadLevelManifest("over.lev").blocksFile.empty());
+    // One endless word: 8 GiB of holes (no disk space) is refused by its size, not read.
+    std::ofstream("huge.lev", std::ios::binary).put('x');
+    std::filesystem::resize_file("huge.lev", std::uintmax_t(8) << 30);
+    const LevelManifest huge = ReadLevelManifest("huge.lev");
+    EXPECT_TRUE(huge.blocksFile.empty());
+    EXPECT_TRUE(huge.missionType.empty());
 }
