@@ -1,0 +1,13 @@
+#pragma once
+
+// What weapons and hit effects post for the enemies to notice.
+
+class Application;
+class PerceptionBoard;
+
+// The level's board, found through the published entity manager; none outside a level.
+PerceptionBoard* FindPerceptionBoard(Application& app);
+// A shot heard over `radius` pixels for `seconds`: the player's or an enemy's.
+void PostShot(PerceptionBoard* board, bool playerShot, float x, float y, float radius, float seconds);
+// A bullet's impact.
+void PostBulletHit(PerceptionBoard* board, float x, float y, float radius, float seconds);
