@@ -7,6 +7,8 @@
 #include "physics/body_user_data.h"
 #include "render/particle_emitter.h"
 #include "render/renderer.h"
+#include "weapons/shot_events.h"
+#include "world/entity_manager.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ constexpr EffectRow EFFECT_ROWS[] = {
 }  // namespace
 
 HitEffects::HitEffects(Application& app, EntityManager& manager) : Entity(app) {
-    (void)manager;
+    board = manager.FindByType(ENTITY_PERCEPTION);
     BuildEffects();
     type = ENTITY_HIT_EFFECTS;
 }
@@ -84,6 +86,7 @@ void HitEffects::Spawn(int id, float x, float y, float directionX, float directi
     e.Burst();
     // What found no free slot is dropped, not emitted on a later tick.
     e.emissionCount = -1;
+    PostBulletHit(board, x, y, effect->eventRadius, effect->eventTime);
 }
 
 void HitEffects::Update() {

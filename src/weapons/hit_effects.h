@@ -39,4 +39,5 @@ public:
     Effect* Find(int id);
 
     std::vector<Effect> effects;
+    Entity* board = nullptr;  // the level's perception board
 };

@@ -2,15 +2,16 @@
 
 #include "world/entity_manager.h"
 
-PerceptionBoard* FindPerceptionBoard(Application& app) {
+Entity* FindPerceptionBoard(Application& app) {
     EntityManager* manager = EntityManager::Published(app);
-    return manager ? reinterpret_cast<PerceptionBoard*>(manager->FindByType(ENTITY_PERCEPTION)) : nullptr;
+    return manager ? manager->FindByType(ENTITY_PERCEPTION) : nullptr;
 }
 
-void PostShot(PerceptionBoard* board, bool playerShot, float x, float y, float radius, float seconds) {
+// The board's events are not posted yet: these are the two places that will post them.
+void PostShot(Entity* board, bool playerShot, float x, float y, float radius, float seconds) {
     (void)board, (void)playerShot, (void)x, (void)y, (void)radius, (void)seconds;
 }
 
-void PostBulletHit(PerceptionBoard* board, float x, float y, float radius, float seconds) {
+void PostBulletHit(Entity* board, float x, float y, float radius, float seconds) {
     (void)board, (void)x, (void)y, (void)radius, (void)seconds;
 }

@@ -17,7 +17,6 @@
 #include "world/entity.h"
 
 class BulletManager;
-class PerceptionBoard;
 class Sound;
 struct RenderResource;
 
@@ -69,7 +68,7 @@ public:
     bool trigger = false;
     float spread = 0.0f;  // the accumulator, radians
     std::unique_ptr<BulletManager> pool;
-    PerceptionBoard* board = nullptr;
+    Entity* board = nullptr;  // the level's perception board
     phys::b2Body* body = nullptr;
     std::unique_ptr<BodyUserData> userData;
     bool playerShot = true;  // the shot event names the player
