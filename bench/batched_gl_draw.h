@@ -1,6 +1,6 @@
 #pragma once
 
-// The practical limit the benchmarks compare against: textured triangles in one GL draw call with
+// The practical limits the benchmarks compare against: textured triangles in one GL draw call with
 // a shader of their own (position to clip space with the stored-top-first flip, the texture as it
 // is, source-alpha blending). The vertices are sent again on every draw, as an immediate-mode game
 // would send them.
@@ -8,6 +8,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -64,3 +65,65 @@ private:
     GLuint program_ = 0, vao_ = 0, buffer_ = 0;
     std::vector<float> data_;
 };
+
+// The same limit for point sprites: textured points in one GL draw call, each with its size in
+// pixels and its ARGB colour multiplied into the texture, blended by source alpha.
+class BatchedGlPoints {
+public:
+    struct Point {
+        float x, y, size;  // virtual-screen units, pixels
+        uint32_t color;    // ARGB
+    };
+    explicit BatchedGlPoints(std::vector<Point> points) : data_(std::move(points)) {
+        const char* vs = "#version 330 core\nlayout(location=0) in vec3 p; layout(location=1) in vec4 k; out vec4 tint;"
+                         "void main(){ tint=k.bgra; gl_PointSize=p.z;"
+                         " gl_Position=vec4(p.x/320.0-1.0, p.y/240.0-1.0, 0.0, 1.0); }";
+        const char* fs = "#version 330 core\nuniform sampler2D s; in vec4 tint; out vec4 c;"
+                         "void main(){ vec4 t=texture(s,gl_PointCoord); c=vec4(t.rgb*tint.rgb, t.a); if(c.a<=0.0) discard; }";
+        program_ = glCreateProgram();
+        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+            GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program_, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program_);
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &buffer_);
+    }
+    ~BatchedGlPoints() {
+        glDeleteBuffers(1, &buffer_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+    }
+    BatchedGlPoints(const BatchedGlPoints&) = delete;
+    BatchedGlPoints& operator=(const BatchedGlPoints&) = delete;
+
+    void Draw(GLuint texture) {
+        GLint previousVao = 0, previousProgram = 0;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousVao);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(Point)), data_.data(), GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Point), nullptr);
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Point), reinterpret_cast<void*>(12));
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(data_.size()));
+        glBindVertexArray(static_cast<GLuint>(previousVao));
+        glUseProgram(static_cast<GLuint>(previousProgram));
+    }
+
+private:
+    GLuint program_ = 0, vao_ = 0, buffer_ = 0;
+    std::vector<Point> data_;
+};
+
