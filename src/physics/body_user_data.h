@@ -24,6 +24,13 @@ struct BodyUserData {
     int kind = 0;  // BodyKind
 };
 
+// The one owner rule of the contact filter and of the contact queries: two bodies share an owner
+// when both carry a record and both records name the same, real owner. Two records without an
+// owner (the bullet pool of a dropped weapon, say) are not one owner.
+inline bool ShareOwner(const BodyUserData* a, const BodyUserData* b) {
+    return a && b && a->owner != nullptr && a->owner == b->owner;
+}
+
 // The user data of a shape: the hit effect a bullet spawns where it touches the shape (0: none).
 enum HitEffectType {
     HIT_NONE = 0,

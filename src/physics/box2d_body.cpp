@@ -239,7 +239,7 @@ void b2Body::ApplyForce(const b2Vec2& force, const b2Vec2& point) {
         SetPhysicsError("ApplyForce: not finite");
         return;
     }
-    Lib(this)->ApplyForce(ToLib(force), ToLib(point), false);
+    Lib(this)->ApplyForce(ToLib(force), ToLib(point), true);
 }
 
 void b2Body::ApplyTorque(float torque) {
@@ -247,7 +247,7 @@ void b2Body::ApplyTorque(float torque) {
         SetPhysicsError("ApplyTorque: not finite");
         return;
     }
-    Lib(this)->ApplyTorque(torque, false);
+    Lib(this)->ApplyTorque(torque, true);
 }
 
 void b2Body::ApplyImpulse(const b2Vec2& impulse, const b2Vec2& point) {
@@ -255,8 +255,29 @@ void b2Body::ApplyImpulse(const b2Vec2& impulse, const b2Vec2& point) {
         SetPhysicsError("ApplyImpulse: not finite");
         return;
     }
-    Lib(this)->ApplyLinearImpulse(ToLib(impulse), ToLib(point), false);
+    Lib(this)->ApplyLinearImpulse(ToLib(impulse), ToLib(point), true);
 }
+
+bool b2Body::SetLinearDamping(float damping) {
+    if (!b2IsValid(damping) || damping < 0.0f) {
+        SetPhysicsError("SetLinearDamping: must be finite and at least 0");
+        return false;
+    }
+    Lib(this)->SetLinearDamping(damping);
+    return true;
+}
+
+bool b2Body::SetAngularDamping(float damping) {
+    if (!b2IsValid(damping) || damping < 0.0f) {
+        SetPhysicsError("SetAngularDamping: must be finite and at least 0");
+        return false;
+    }
+    Lib(this)->SetAngularDamping(damping);
+    return true;
+}
+
+float b2Body::GetLinearDamping() const { return Lib(this)->GetLinearDamping(); }
+float b2Body::GetAngularDamping() const { return Lib(this)->GetAngularDamping(); }
 
 float b2Body::GetMass() const { return Lib(this)->GetMass(); }
 

@@ -56,10 +56,19 @@ public:
     void SetAngularVelocity(float omega);
     float GetAngularVelocity() const;
 
-    // Forces and impulses act on an awake dynamic body only; they do not wake a sleeping one.
+    // Forces, torques and impulses act on a dynamic body and wake it when it sleeps (a rigid
+    // block starts asleep and must move when a bullet or the player pushes it). Points are in
+    // world coordinates; a static body ignores them.
     void ApplyForce(const b2Vec2& force, const b2Vec2& point);
     void ApplyTorque(float torque);
     void ApplyImpulse(const b2Vec2& impulse, const b2Vec2& point);
+
+    // Damping of a live body, per second, from the next step on. False (nothing changed) for a
+    // negative or non-finite value.
+    bool SetLinearDamping(float damping);
+    bool SetAngularDamping(float damping);
+    float GetLinearDamping() const;
+    float GetAngularDamping() const;
 
     float GetMass() const;
     // Rotational inertia about the centre of mass.

@@ -131,6 +131,14 @@ inline bool b2TestOverlap(const b2AABB& a, const b2AABB& b) {
 }
 
 // A line segment from p1 to p2, metres.
+// An oriented box: its axes (col1 along the box's length, col2 across it), centre and half
+// extents along those axes.
+struct b2OBB {
+    b2Mat22 R;
+    b2Vec2 center;
+    b2Vec2 extents;
+};
+
 struct b2Segment {
     b2Vec2 p1;
     b2Vec2 p2;

@@ -111,6 +111,7 @@ void b2PolygonShape::SetGeometry(const b2Vec2* vertices, int32 count) {
     for (int i = 0; i < count; ++i) vertices_[i] = vertices[i];
     PolygonNormals(vertices_, count, normals_);
     centroid_ = PolygonCentroid(vertices_, count);
+    obb_ = PolygonOrientedBox(vertices_, count);
 }
 
 bool b2PolygonShape::ResetVertices(const b2Vec2* vertices, int32 count, bool validate) {

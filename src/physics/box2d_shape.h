@@ -157,6 +157,9 @@ public:
     const b2Vec2* GetVertices() const { return vertices_; }
     const b2Vec2* GetNormals() const { return normals_; }
     const b2Vec2& GetCentroid() const { return centroid_; }
+    // The oriented bounding box in the body frame (PolygonOrientedBox), kept up to date by
+    // ResetVertices; a ladder's width is its half extent across its length, extents.y.
+    const b2OBB& GetOBB() const { return obb_; }
     // The first vertex in world coordinates.
     b2Vec2 GetFirstVertex(const b2XForm& xf) const { return b2Mul(xf, vertices_[0]); }
 
@@ -178,6 +181,7 @@ private:
     b2Vec2 vertices_[b2_maxPolygonVertices];
     b2Vec2 normals_[b2_maxPolygonVertices];
     b2Vec2 centroid_;
+    b2OBB obb_;
 };
 
 }  // namespace phys

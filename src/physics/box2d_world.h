@@ -12,8 +12,9 @@
 //   and before every step. Polygon-circle pairs name the polygon as shape1.
 // - Refilter follows the library: contacts the filter still allows persist; contacts it now
 //   rejects end at the next step with Remove records. (The old interface tore every contact of the
-//   shape down and reported it again as Add; nothing in the game depends on that, and the
-//   characters refilter every tick, so the cheaper behaviour is kept.)
+//   shape down and reported it again as Add.) Game code may rely on this: a shape re-filtered
+//   every tick keeps its touching contacts as Persist, with no fresh Add.
+// - Forces, torques and impulses wake a sleeping body, as the old interface's calls did.
 // - Polygons keep the caller's vertex order and count; segment and point tests are our own.
 // - The world box is accepted and ignored: the library's world has no bounds, and nothing freezes.
 // - Every input is checked before it reaches the library, whose assertions end the process: bad

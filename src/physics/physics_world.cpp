@@ -39,7 +39,7 @@ bool IsHardImpact(const ContactRecord& record) {
 bool IsForeignContact(const ContactRecord& record) {
     const auto* data1 = static_cast<const BodyUserData*>(record.shape1->GetBody()->GetUserData());
     const auto* data2 = static_cast<const BodyUserData*>(record.shape2->GetBody()->GetUserData());
-    return !(data1 && data2 && data1->owner == data2->owner);
+    return !ShareOwner(data1, data2);
 }
 
 ContactRecord* PhysicsWorld::FindImpactContact(const phys::b2Shape* shape) {

@@ -26,7 +26,7 @@ struct ContactRecord : phys::b2ContactPoint {
 
 // |velocity . normal| > 1 m/s: exactly 1 is no impact.
 bool IsHardImpact(const ContactRecord& record);
-// False when both bodies carry a BodyUserData naming the same owner.
+// False when the two bodies share an owner (ShareOwner: the contact filter's rule).
 bool IsForeignContact(const ContactRecord& record);
 
 using ContactPredicate = bool (*)(const ContactRecord&);

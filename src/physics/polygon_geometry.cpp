@@ -1,6 +1,7 @@
 #include "physics/polygon_geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace phys {
 
@@ -112,6 +113,37 @@ bool PolygonMass(const b2Vec2* vertices, int count, float density, float* mass, 
     *center = (1.0f / area) * c;
     *inertia = density * I;
     return true;
+}
+
+b2OBB PolygonOrientedBox(const b2Vec2* vertices, int count) {
+    b2OBB box;
+    box.R = b2Mat22(b2Vec2(1.0f, 0.0f), b2Vec2(0.0f, 1.0f));
+    box.center = count > 0 ? vertices[0] : b2Vec2(0.0f, 0.0f);
+    box.extents = b2Vec2(0.0f, 0.0f);
+    bool found = false;
+    float bestArea = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const b2Vec2& root = vertices[i];
+        b2Vec2 u = Next(vertices, count, i) - root;
+        if (u.Normalize() < B2_FLT_EPSILON) continue;
+        const b2Vec2 v(-u.y, u.x);
+        b2Vec2 lower(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+        b2Vec2 upper = -lower;
+        for (int j = 0; j < count; ++j) {
+            const b2Vec2 d = vertices[j] - root;
+            const b2Vec2 r(b2Dot(u, d), b2Dot(v, d));
+            lower = b2Min(lower, r);
+            upper = b2Max(upper, r);
+        }
+        const float area = (upper.x - lower.x) * (upper.y - lower.y);
+        if (found && !(area < 0.95f * bestArea)) continue;
+        found = true;
+        bestArea = area;
+        box.R = b2Mat22(u, v);
+        box.center = root + b2Mul(box.R, 0.5f * (lower + upper));
+        box.extents = 0.5f * (upper - lower);
+    }
+    return box;
 }
 
 const char* PolygonCheckText(PolygonCheck check) {

@@ -39,6 +39,13 @@ PolygonCheck CheckPolygon(const b2Vec2* vertices, int count);
 // Count and finite numbers only: what every polygon must pass to reach the physics library.
 PolygonCheck CheckPolygonBasics(const b2Vec2* vertices, int count);
 
+// The oriented box of an outline, as the polygon shape of the old interface keeps it: for each edge
+// from the first, u is its direction and v = (-u.y, u.x), and the box holds the bounds of every
+// vertex in (u, v); a later edge's box replaces the best so far only when its area is below 0.95 of
+// it, so near-ties keep the earlier edge. Edges too short to have a direction are passed over; an
+// outline without any keeps a box of no extent at its first vertex.
+b2OBB PolygonOrientedBox(const b2Vec2* vertices, int count);
+
 // Mass, centroid and rotational inertia about the body origin for the given density. False when
 // the polygon has no positive area (its mass would be meaningless).
 bool PolygonMass(const b2Vec2* vertices, int count, float density, float* mass, b2Vec2* center, float* inertia);
