@@ -9,6 +9,7 @@
 #include "render/renderer.h"
 #include "weapons/shot_events.h"
 #include "world/entity_manager.h"
+#include "world/perception_board.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr EffectRow EFFECT_ROWS[] = {
 }  // namespace
 
 HitEffects::HitEffects(Application& app, EntityManager& manager) : Entity(app) {
-    board = manager.FindByType(ENTITY_PERCEPTION);
+    board = static_cast<PerceptionBoard*>(manager.FindByType(ENTITY_PERCEPTION));
     BuildEffects();
     type = ENTITY_HIT_EFFECTS;
 }

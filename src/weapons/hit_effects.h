@@ -11,6 +11,7 @@
 #include "world/entity.h"
 
 class ParticleEmitter;
+class PerceptionBoard;
 class Sound;
 
 class HitEffects : public Entity {
@@ -39,5 +40,5 @@ public:
     Effect* Find(int id);
 
     std::vector<Effect> effects;
-    Entity* board = nullptr;  // the level's perception board
+    PerceptionBoard* board = nullptr;  // the level's
 };

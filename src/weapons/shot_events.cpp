@@ -1,17 +1,17 @@
 #include "weapons/shot_events.h"
 
 #include "world/entity_manager.h"
+#include "world/perception_board.h"
 
-Entity* FindPerceptionBoard(Application& app) {
+PerceptionBoard* FindPerceptionBoard(Application& app) {
     EntityManager* manager = EntityManager::Published(app);
-    return manager ? manager->FindByType(ENTITY_PERCEPTION) : nullptr;
+    return manager ? static_cast<PerceptionBoard*>(manager->FindByType(ENTITY_PERCEPTION)) : nullptr;
 }
 
-// The board's events are not posted yet: these are the two places that will post them.
-void PostShot(Entity* board, bool playerShot, float x, float y, float radius, float seconds) {
-    (void)board, (void)playerShot, (void)x, (void)y, (void)radius, (void)seconds;
+void PostShot(PerceptionBoard* board, bool playerShot, float x, float y, float radius, float seconds) {
+    if (board) board->Post(playerShot ? PERCEPT_PLAYER_SHOT : PERCEPT_ENEMY_SHOT, x, y, radius, seconds);
 }
 
-void PostBulletHit(Entity* board, float x, float y, float radius, float seconds) {
-    (void)board, (void)x, (void)y, (void)radius, (void)seconds;
+void PostBulletHit(PerceptionBoard* board, float x, float y, float radius, float seconds) {
+    if (board) board->Post(PERCEPT_BULLET_HIT, x, y, radius, seconds);
 }

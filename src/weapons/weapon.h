@@ -17,6 +17,7 @@
 #include "world/entity.h"
 
 class BulletManager;
+class PerceptionBoard;
 class Sound;
 struct RenderResource;
 
@@ -68,7 +69,7 @@ public:
     bool trigger = false;
     float spread = 0.0f;  // the accumulator, radians
     std::unique_ptr<BulletManager> pool;
-    Entity* board = nullptr;  // the level's perception board
+    PerceptionBoard* board = nullptr;  // the level's
     phys::b2Body* body = nullptr;
     std::unique_ptr<BodyUserData> userData;
     bool playerShot = true;  // the shot event names the player

@@ -64,6 +64,16 @@ TEST_F(BulletTest, ABulletFliesLevelAt1000PixelsPerGameSecondAndParksAtAStaticBl
     EXPECT_NEAR(p.y, 40.0f, 2.0f);
     EXPECT_LT(p.velocityX, 0.0f);
     EXPECT_EQ(Blood().LiveCount(), 0);
+    // Its event: an enemy 95 pixels from the hit perceives it at half strength.
+    ASSERT_EQ(board->events.size(), 1u);
+    const PerceptionEvent& event = board->events[0];
+    EXPECT_EQ(event.kind, PERCEPT_BULLET_HIT);
+    EXPECT_EQ(event.radius, 190.0f);
+    EXPECT_EQ(event.timeLeft, 0.25f);
+    EXPECT_EQ(event.x, p.x);
+    Stimulus heard[PerceptionBoard::kMaxStimuli];
+    ASSERT_EQ(board->Query(event.x - 95.0f, event.y, heard), 1);
+    EXPECT_NEAR(heard[0].strength, 0.5f, 1e-6f);
     EXPECT_EQ(block->GetPosition().x, 10.0f);
     // Parked, it ages out: destroyed two ticks later and its slot is free again.
     for (int t = 0; t < 2; ++t) {
@@ -72,6 +82,7 @@ TEST_F(BulletTest, ABulletFliesLevelAt1000PixelsPerGameSecondAndParksAtAStaticBl
     }
     EXPECT_FALSE(pool.slots[0].live);
     EXPECT_EQ(Smoke().LiveCount(), 6) << "no second burst";
+    EXPECT_EQ(board->events.size(), 1u);
 }
 
 TEST_F(BulletTest, TheHoldersOwnPartsAreNeverTouchedAnotherOwnersPartsBleed) {
@@ -153,6 +164,7 @@ TEST_F(BulletTest, TwoBulletsOfDifferentOwnersMeetingInAFrameOfThreeTicksBothPar
     EXPECT_FALSE(right.slots[0].live);
     EXPECT_EQ(world().GetBodyCount(), bodiesBefore);
     EXPECT_EQ(Smoke().LiveCount() + Blood().LiveCount(), 0) << "bullets carry no effect";
+    EXPECT_TRUE(board->events.empty());
     // The slots fly again at once, untouched by the old contacts.
     ASSERT_NE(Launch(left, 1000, 0.0f, -4000.0f, 0.0f, -1.0f), nullptr);
     Tick([&] { left.Update(); });

@@ -21,6 +21,7 @@ TEST_F(HitEffectsTest, NothingIsEmittedBeforeTheFirstHit) {
     EXPECT_EQ(Emitter(HIT_SMOKE).LiveCount(), 0);
     EXPECT_EQ(Emitter(HIT_BLOOD).LiveCount(), 0);
     EXPECT_EQ(Voice(HIT_SMOKE).state.plays, 0);
+    EXPECT_TRUE(board->events.empty());
 }
 
 TEST_F(HitEffectsTest, TheTableOfEffects) {
@@ -75,6 +76,10 @@ TEST_F(HitEffectsTest, ABulletsHitLeavesAgainstItsMotionWhicheverShapeTheRecordN
         pool.Update();
         EndFrame();
         EXPECT_EQ(Voice(HIT_SMOKE).state.plays, plays + 1) << "restarted";
+        ASSERT_FALSE(board->events.empty());
+        EXPECT_EQ(board->events.back().kind, PERCEPT_BULLET_HIT);
+        EXPECT_EQ(board->events.back().x, 190.0f);
+        EXPECT_EQ(board->events.back().y, 5.0f);
         EXPECT_EQ(Voice(HIT_SMOKE).state.x, 190.0f);
         EXPECT_EQ(Voice(HIT_SMOKE).state.y, 5.0f);
         // |v| = 5: 5 + 1 particles at the contact, base velocity -(0.3, -0.4) plus the spread.
@@ -100,12 +105,16 @@ TEST_F(HitEffectsTest, TwoSpawnsInATickBurstTwiceAtTheirPoints) {
         EXPECT_EQ(e.Particles()[i].y, i < 3 ? 50.0f : 80.0f) << i;
     }
     EXPECT_EQ(Voice(HIT_BLOOD).state.plays, 2);
+    ASSERT_EQ(board->events.size(), 2u);
+    EXPECT_EQ(board->events[1].radius, 120.0f);
+    EXPECT_EQ(board->events[1].x, 300.0f);
     EXPECT_EQ(Voice(HIT_BLOOD).state.x, 300.0f);
     effects->Update();
     EXPECT_EQ(e.LiveCount(), 7) << "the tick adds nothing";
     effects->Spawn(1005, 0, 0, 0, 0, 4);
     effects->Spawn(0, 0, 0, 0, 0, 4);
     EXPECT_EQ(Emitter(HIT_SMOKE).LiveCount(), 0) << "ids without an effect are ignored";
+    EXPECT_EQ(board->events.size(), 2u);
 }
 
 }  // namespace

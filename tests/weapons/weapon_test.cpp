@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "audio/sound.h"
 #include "core/random.h"
 #include "platform/gl_device.h"
 #include "render/particle_emitter.h"
@@ -123,6 +124,45 @@ TEST_F(WeaponTest, AReloadFillsTheMagazineAndBlocksShotsForItsTime) {
     pistol.cooldown = 0;
     pistol.Reload();
     EXPECT_EQ(pistol.reserve, 50) << "a full magazine takes nothing";
+}
+
+TEST_F(WeaponTest, EachShotIsHeardByItsKindsRadiusAndSounds) {
+    struct Case {
+        int kind;
+        bool playerShot;
+        int event;
+        float radius, seconds;
+    };
+    const Case cases[] = {
+        {WP_PISTOL, true, PERCEPT_PLAYER_SHOT, 900, 0.2f},
+        {WP_SMG, false, PERCEPT_ENEMY_SHOT, 500, 0.5f},
+        {WP_SILENCED_PISTOL, true, PERCEPT_PLAYER_SHOT, 100, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        board->events.clear();
+        std::unique_ptr<Weapon> w = MakeWeapon(app(), c.kind, 2);
+        w->playerShot = c.playerShot;
+        w->Place(phys::b2Vec2(3.0f, -200.0f), 0.0f, false);
+        const int plays = static_cast<FakeStaticVoice&>(*w->shotSound->buffer).state.plays;
+        w->Fire();
+        ASSERT_EQ(board->events.size(), 1u);
+        const PerceptionEvent& e = board->events[0];
+        EXPECT_EQ(e.kind, c.event);
+        EXPECT_EQ(e.radius, c.radius);
+        EXPECT_EQ(e.timeLeft, c.seconds);
+        EXPECT_FLOAT_EQ(e.x, 60.0f);
+        EXPECT_FLOAT_EQ(e.y, -4000.0f);
+        const FakeVoiceState& shot = static_cast<FakeStaticVoice&>(*w->shotSound->buffer).state;
+        EXPECT_EQ(shot.plays, plays + 1);
+        EXPECT_FLOAT_EQ(shot.x, 60.0f);
+        w->loaded = 0;
+        w->cooldown = 0;
+        w->Reload();
+        const FakeVoiceState& reload = static_cast<FakeStaticVoice&>(*w->reloadSound->buffer).state;
+        EXPECT_EQ(reload.plays, 1);
+        EXPECT_FLOAT_EQ(reload.y, -4000.0f);
+    }
 }
 
 TEST_F(WeaponTest, AmmunitionFromTheMagazineCount) {

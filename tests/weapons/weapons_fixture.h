@@ -1,7 +1,7 @@
 #pragma once
 
 // A world for weapons: the application's real renderer and physics world with the game's contact
-// filter, an entity manager holding the level's hit effects, a sound system over a recording
+// filter, an entity manager holding the level's perception board and hit effects, a sound system over a recording
 // device (to see where sounds play), and one tick as the play state runs it.
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "physics/collision_table.h"
 #include "physics/game_contact_filter.h"
 #include "weapons/hit_effects.h"
+#include "world/perception_board.h"
 #include "world/world_fixture.h"
 
 class WeaponsTest : public WorldTest {
@@ -22,6 +23,8 @@ protected:
         sounds = device.get();
         app().sound = std::make_unique<SoundSystem>(app().window.get(), std::move(device));
         world().SetContactFilter(&filter);
+        // As the play state makes them: the board first, then the hit effects.
+        board = static_cast<PerceptionBoard*>(manager->Add(new PerceptionBoard(app())));
         effects = static_cast<HitEffects*>(manager->Add(new HitEffects(app(), *manager)));
         SetTimeScale(1.0);
     }
@@ -75,5 +78,6 @@ protected:
 
     GameContactFilter filter;
     FakeSoundDevice* sounds = nullptr;
+    PerceptionBoard* board = nullptr;
     HitEffects* effects = nullptr;
 };
