@@ -48,8 +48,12 @@ public:
     void OnContactPersisted(const phys::b2ContactPoint& point) { Record(point, CONTACT_PERSISTED); }
     void OnContactRemoved(const phys::b2ContactPoint& point) { Record(point, CONTACT_REMOVED); }
 
-    // Empties the contact buffer; the main loop calls it once per frame after drawing.
-    void ClearContacts() { contactCount = 0; }
+    // Empties the contact buffer; the main loop calls it once per frame after drawing. Every
+    // emptying is counted, so a reader can tell a record index of this frame from one of the last.
+    void ClearContacts() {
+        contactCount = 0;
+        ++clearCount;
+    }
 
     // The first added record touching the shape that is a hard impact; none otherwise.
     ContactRecord* FindImpactContact(const phys::b2Shape* shape);
@@ -72,6 +76,7 @@ private:
 
 public:
     int16_t contactCount = 0;
+    uint32_t clearCount = 0;  // times the buffer has been emptied
     std::unique_ptr<phys::b2World> world;
 
     float gravityX = 0.0f;

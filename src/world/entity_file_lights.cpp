@@ -1,5 +1,6 @@
 #include "world/entity_file_lights.h"
 
+#include <cmath>
 #include <locale>
 #include <map>
 
@@ -57,6 +58,29 @@ EntityFileLights ParseEntityFileLights(std::string_view text, const std::string&
                 continue;
             }
             content.lights.push_back(light);
+            continue;
+        }
+        if (kind == "player") {
+            PlayerRecord player;
+            if (!(in >> player.x >> player.y)) {
+                warn(record + ": a value cannot be read; reading stopped");
+                return content;
+            }
+            if (!(std::abs(player.x) <= 1e6f && std::abs(player.y) <= 1e6f)) {
+                warn(record + ": player position out of range; record skipped");
+                continue;
+            }
+            content.players.push_back(player);
+            continue;
+        }
+        if (kind == "player_equip") {
+            float x = 0, y = 0;
+            PlayerEquipRecord equip;
+            if (!(in >> x >> y >> equip.weaponType >> equip.magazines)) {
+                warn(record + ": a value cannot be read; reading stopped");
+                return content;
+            }
+            content.equipment.push_back(equip);
             continue;
         }
         std::string value;

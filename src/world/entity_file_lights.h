@@ -22,14 +22,30 @@ struct PointLightRecord {
     uint32_t colour = 0;
 };
 
+// A "player" record: the position in level pixels.
+struct PlayerRecord {
+    float x = 0;
+    float y = 0;
+};
+
+// A "player_equip" record: a weapon type and its magazine count (the position is not used).
+struct PlayerEquipRecord {
+    int weaponType = 0;
+    int magazines = 0;
+};
+
 struct EntityFileLights {
     bool opened = false;  // false: the file could not be read (no warning then)
     std::vector<PointLightRecord> lights;
+    // Until the game's entity loader reads every kind, the player and its equipment are also kept.
+    std::vector<PlayerRecord> players;
+    std::vector<PlayerEquipRecord> equipment;
     // One line per problem, naming the file and the record.
     std::vector<std::string> warnings;
 };
 
-// The "staticpointlight" records of an entity file's text; the other record kinds are read past.
+// The "staticpointlight", "player" and "player_equip" records of an entity file's text; the other
+// record kinds are read past.
 // Problems (an unknown record, a value that cannot be read) stop the reading; `name` is the file
 // named in the warnings.
 EntityFileLights ParseEntityFileLights(std::string_view text, const std::string& name);

@@ -37,3 +37,17 @@ TEST(EntityFileLights, LightsAreReadAndProblemsNamedBriefly) {
     EXPECT_EQ(red.lights[0].colour, 0xFF2C0000u) << "each channel modulo 256";
     EXPECT_EQ(red.lights[0].range, 30.0f);
 }
+
+TEST(EntityFileLights, PlayerAndEquipmentRecordsAreKept) {
+    const EntityFileLights content =
+        ParseEntityFileLights("4\nplayer 150 168.5\nplayer_equip 0 0 1 3\nplayer 1e30 0\nplayer_equip 0 0 2 x\n", "level.ent");
+    ASSERT_EQ(content.players.size(), 1u);
+    EXPECT_EQ(content.players[0].x, 150.0f);
+    EXPECT_EQ(content.players[0].y, 168.5f);
+    ASSERT_EQ(content.equipment.size(), 1u);
+    EXPECT_EQ(content.equipment[0].weaponType, 1);
+    EXPECT_EQ(content.equipment[0].magazines, 3);
+    ASSERT_EQ(content.warnings.size(), 2u);
+    EXPECT_NE(content.warnings[0].find("record 3: player position out of range"), std::string::npos);
+    EXPECT_NE(content.warnings[1].find("record 4: a value cannot be read"), std::string::npos);
+}

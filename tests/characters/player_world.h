@@ -1,0 +1,114 @@
+#pragma once
+
+// A level built as the play state builds it, for the player's scenarios: the test course read
+// through its manifest, its blocks as level geometry, the level's hit effects and point lights,
+// sound over a recording device, input from a script, and ticks and frames as the main loop runs
+// them (the world stepped with ten times the tick's game time, the entities after it, the contact
+// buffer emptied at the end of each frame).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/fake_sound_device.h"
+#include "audio/sound_system.h"
+#include "input/input_system.h"
+#include "input/scripted_input_device.h"
+#include "render/renderer.h"
+#include "weapons/hit_effects.h"
+#include "world/entity_file_lights.h"
+#include "world/level_geometry.h"
+#include "world/level_manifest.h"
+#include "world/world_fixture.h"
+
+// The course: a floor from x 0 to 2000 with its top at y 500, a ledge over x 0..300 whose top is at
+// y 200, a wall over x 1968..2000 up to y 300; pixels.
+namespace course {
+constexpr float FLOOR_Y = 500.0f;
+constexpr float LEDGE_Y = 200.0f;
+constexpr float LEDGE_RIGHT = 300.0f;
+constexpr float WALL_LEFT = 1968.0f;
+constexpr float WALL_TOP = 300.0f;
+constexpr const char* MANIFEST = "player_course/player_course.lev";
+}  // namespace course
+
+// Copies the course into the fresh data directory, beside the linked data tree.
+inline void InstallPlayerCourse() {
+    namespace fs = std::filesystem;
+    fs::create_directories("player_course");
+    for (const auto& entry : fs::directory_iterator(PLAYER_COURSE_DIR))
+        fs::copy_file(entry.path(), fs::path("player_course") / entry.path().filename());
+    InstallTestFalloff();
+}
+
+class PlayerWorld : public WorldFixture {
+public:
+    static constexpr double TICK_SECONDS = 1.0 / 120.0;
+
+    PlayerWorld() : WorldFixture(InstallPlayerCourse) {
+        auto device = std::make_unique<FakeSoundDevice>();
+        sounds = device.get();
+        app().sound = std::make_unique<SoundSystem>(app().window.get(), std::move(device));
+        auto keyboard = std::make_unique<ScriptedInputDevice>();
+        input = keyboard.get();
+        input->clientWidth = VIRTUAL_SCREEN_WIDTH;
+        input->clientHeight = VIRTUAL_SCREEN_HEIGHT;
+        app().input->SetDevice(std::move(keyboard));
+        app().renderer->SetWorldViewSize(640, 480);
+
+        manifest = ReadLevelManifest(course::MANIFEST);
+        level = static_cast<LevelGeometry*>(manager->Add(new LevelGeometry(app(), manifest.blocksFile)));
+        effects = static_cast<HitEffects*>(manager->Add(new HitEffects(app(), *manager)));
+        entities = ReadEntityFileLights(manifest.entityFile);
+        LoadStaticPointLights(app(), *manager, manifest.entityFile, &messages);
+        app().renderer->RebuildLightMaps();
+        app().timeScale = 1.0;
+    }
+
+    // One tick as the main loop and the play state run it.
+    void Tick() {
+        app().tickDt = app().timeScale * TICK_SECONDS;
+        if (app().gameClockRunning) app().gameClock += app().tickDt;
+        app().input->Update();
+        app().physics->world->Step(10.0f * static_cast<float>(app().tickDt), 10, 10);
+        manager->UpdateAll();
+        ++ticks;
+    }
+    // A frame of `ticksPerFrame` ticks; the contact buffer is emptied after it, as after drawing.
+    void Frame() {
+        for (int i = 0; i < ticksPerFrame; ++i) Tick();
+        app().physics->ClearContacts();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    // Holds (or lets go of) the key bound to the action from the next tick on.
+    void Hold(const std::string& action, bool down = true) {
+        const int code = app().input->bindings[action];
+        if (code < KEY_MOUSE_LEFT) {
+            input->keys[code] = down ? 0x80 : 0;
+        } else {
+            input->mouse.buttons[code - KEY_MOUSE_LEFT] = down ? 0x80 : 0;
+        }
+    }
+    void Release(const std::string& action) { Hold(action, false); }
+    // One wheel notch: down chooses the next weapon, up the previous.
+    void Wheel(bool down) { input->mouse.lZ = down ? 120 : -120; }
+    // The cursor on the virtual screen.
+    void Cursor(int x, int y) {
+        input->cursorX = x;
+        input->cursorY = y;
+    }
+
+    FakeSoundDevice* sounds = nullptr;
+    ScriptedInputDevice* input = nullptr;
+    LevelManifest manifest;
+    LevelGeometry* level = nullptr;
+    HitEffects* effects = nullptr;
+    EntityFileLights entities;
+    int ticksPerFrame = 2;
+    int ticks = 0;
+};
