@@ -1,10 +1,10 @@
 #pragma once
 
 // A level built as the play state builds it, for the player's scenarios: the test course read
-// through its manifest, its blocks as level geometry, the level's hit effects and point lights,
-// sound over a recording device, input from a script, and ticks and frames as the main loop runs
-// them (the world stepped with ten times the tick's game time, the entities after it, the contact
-// buffer emptied at the end of each frame).
+// through its manifest, its blocks as level geometry, the perception board, the hit effects and
+// the point lights, sound over a recording device, input from a script, and ticks and frames as
+// the main loop runs them (the world stepped with ten times the tick's game time, the entities
+// after it, the contact buffer emptied at the end of each frame).
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "world/entity_file_lights.h"
 #include "world/level_geometry.h"
 #include "world/level_manifest.h"
+#include "world/perception_board.h"
 #include "world/world_fixture.h"
 
 // The course: a floor from x 0 to 2000 with its top at y 500, a ledge over x 0..300 whose top is at
@@ -61,6 +62,7 @@ public:
 
         manifest = ReadLevelManifest(course::MANIFEST);
         level = static_cast<LevelGeometry*>(manager->Add(new LevelGeometry(app(), manifest.blocksFile)));
+        board = static_cast<PerceptionBoard*>(manager->Add(new PerceptionBoard(app())));
         effects = static_cast<HitEffects*>(manager->Add(new HitEffects(app(), *manager)));
         entities = ReadEntityFileLights(manifest.entityFile);
         LoadStaticPointLights(app(), *manager, manifest.entityFile, &messages);
@@ -107,6 +109,7 @@ public:
     ScriptedInputDevice* input = nullptr;
     LevelManifest manifest;
     LevelGeometry* level = nullptr;
+    PerceptionBoard* board = nullptr;
     HitEffects* effects = nullptr;
     EntityFileLights entities;
     int ticksPerFrame = 2;
