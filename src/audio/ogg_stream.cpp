@@ -5,6 +5,8 @@
 #include <climits>
 #include <limits>
 
+#include "platform/data_file.h"
+
 namespace {
 
 // The decoder's file callbacks, all on the std::ifstream handed over as the data source.
@@ -55,6 +57,9 @@ OggStream::~OggStream() {
 bool OggStream::Open(const std::string& path) {
     if (open_) return false;
     decoder_ = std::make_unique<OggVorbis_File>();
+    // The stream stays open while the music plays: look first that it is a regular file, so a
+    // FIFO or a device in its place cannot stall the game at the open or at a read.
+    if (CheckDataFile(path) != DATA_FILE_OK) return false;
     file_.open(path, std::ios::binary);
     if (!file_) return false;
     const ov_callbacks callbacks = {OggReadCallback, OggSeekCallback, OggCloseCallback, OggTellCallback};

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+
+#include "platform/data_file.h"
 
 namespace {
 
@@ -66,16 +67,8 @@ WavResult ParseWav(const uint8_t* bytes, std::size_t size, WavData& out) {
 }
 
 WavResult ReadWavFile(const std::string& path, WavData& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return WAV_CANNOT_OPEN;
+    // Only a regular file is read (a FIFO or a device in its place would stall the game).
     std::vector<uint8_t> bytes;
-    char chunk[65536];
-    while (bytes.size() < MAX_WAV_FILE_BYTES) {
-        std::size_t want = std::min(sizeof chunk, MAX_WAV_FILE_BYTES - bytes.size());
-        file.read(chunk, static_cast<std::streamsize>(want));
-        std::streamsize got = file.gcount();
-        if (got <= 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
+    if (ReadDataFilePrefix(path, MAX_WAV_FILE_BYTES, bytes) != DATA_FILE_OK) return WAV_CANNOT_OPEN;
     return ParseWav(bytes.data(), bytes.size(), out);
 }

@@ -61,6 +61,14 @@ DataFileResult ReadRegularFile(const std::string& path, size_t limit, bool cutAt
 
 }  // namespace
 
+DataFileResult CheckDataFile(const std::string& path) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) return errno == ENOENT || errno == ENOTDIR ? DATA_FILE_MISSING : DATA_FILE_ERROR;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return DATA_FILE_ERROR;
+    return S_ISREG(info.st_mode) ? DATA_FILE_OK : DATA_FILE_NOT_REGULAR;
+}
+
 DataFileResult ReadDataFile(const std::string& path, size_t limit, std::string& out) {
     return ReadRegularFile(path, limit, false, out);
 }

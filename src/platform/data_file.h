@@ -24,5 +24,9 @@ DataFileResult ReadDataFile(const std::string& path, size_t limit, std::vector<u
 // At most the first `limit` bytes of the file; what follows is ignored (formats of a fixed size).
 DataFileResult ReadDataFilePrefix(const std::string& path, size_t limit, std::vector<uint8_t>& out);
 
+// Whether the path names a readable regular file, looked at without blocking (for a file that
+// is then opened as a stream and read piece by piece).
+DataFileResult CheckDataFile(const std::string& path);
+
 // A short description of a result for messages ("not a regular file", ...).
 const char* DescribeDataFileResult(DataFileResult result);

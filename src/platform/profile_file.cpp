@@ -81,7 +81,10 @@ ProfileDocument ProfileDocument::Parse(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(position, end - position);
         const bool hasCr = !line.empty() && line.back() == '\r';
-        if (hasCr) line.remove_suffix(1);
+        // Every carriage return before the line end belongs to it: a stray one kept in the text
+        // would be taken for the line end at the next read, so a value would change by itself
+        // with every save.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // The first line decides how rewritten lines end.
         if (first && end < text.size()) document.crlf_ = hasCr;
         first = false;

@@ -286,3 +286,15 @@ TEST(ProfileFile, AFifoOrAFolderInPlaceOfTheFileIsUnreadableAndStays) {
         EXPECT_EQ(std::filesystem::is_directory(FILE_NAME), !fifo);
     }
 }
+
+TEST(ProfileFile, StrayCarriageReturnsBeforeALineEndBelongToIt) {
+    TempDataDir dir;
+    WriteFile("[A]\nk=on\r\r\nj=1\n");
+    EXPECT_EQ(ReadProfileString(FILE_NAME, "A", "k", ""), "on");
+    // Every later save reads the same value back.
+    for (const char* value : {"2", "3"}) {
+        ASSERT_TRUE(WriteProfileString(FILE_NAME, "A", "j", value));
+        EXPECT_EQ(ReadProfileString(FILE_NAME, "A", "k", ""), "on");
+    }
+    EXPECT_EQ(ReadFile(), "[A]\nk=on\nj=3\n");
+}

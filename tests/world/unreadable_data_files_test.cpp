@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "audio/ogg_stream.h"
+#include "audio/wav_reader.h"
 #include "hang_guard.h"
 #include "platform/image_loader.h"
 #include "platform/profile_file.h"
 #include "platform/test_images.h"
 #include "render/font_metrics.h"
 #include "world/blocks_file.h"
-#include "world/entity_file_lights.h"
+#include "world/entity_file_records.h"
 #include "world/level_manifest.h"
 
 namespace {
@@ -26,6 +28,12 @@ struct Reader {
 };
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> Shipped(const char* path) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadFileBytes(std::string(GAME_DATA_DIR) + "/" + path, bytes)) << path;
+    return bytes;
+}
 
 std::vector<Reader> Readers() {
     return {
@@ -47,6 +55,12 @@ std::vector<Reader> Readers() {
         {"blocks file", Bytes("0\n"), [](const std::string& path) { return ReadBlocksFile(path).opened; }},
         {"entity file", Bytes("1 staticpointlight 1 2 3 4 5 6 7\n"),
          [](const std::string& path) { return ReadEntityFileLights(path).lights.size() == 1; }},
+        {"sound", Shipped("sound/step_l.wav"),
+         [](const std::string& path) {
+             WavData wav;
+             return ReadWavFile(path, wav) == WAV_OK;
+         }},
+        {"music", Shipped("music/mission_fail.ogg"), [](const std::string& path) { return OggStream().Open(path); }},
     };
 }
 

@@ -1,4 +1,4 @@
-#include "world/entity_file_lights.h"
+#include "world/entity_file_records.h"
 
 #include <gtest/gtest.h>
 
