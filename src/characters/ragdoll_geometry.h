@@ -131,6 +131,26 @@ constexpr Point TORSO_QUAD[4] = {{-0.36f, 1.5f * TORSO_TOP - 0.1f},
 // The foot box with its top raised by 0.2 (the shoe above the sole); mirrored with the feet.
 constexpr Point FOOT_QUAD[4] = {{-0.15f, -0.3f}, {0.45f, -0.3f}, {0.45f, 0.1f}, {-0.15f, 0.1f}};
 
+// The rectangle of the texture atlas (u to the right, v down, 0..1; a 4 x 4 grid) each part's
+// outline is stretched over, drawn facing right with the top toward the parent joint.
+struct AtlasCell {
+    float u0, v0, u1, v1;
+};
+constexpr AtlasCell ATLAS_CELLS[PART_COUNT] = {
+    {0.0f, 0.0f, 0.5f, 0.5f},      // head
+    {0.5f, 0.0f, 0.75f, 0.5f},     // torso
+    {0.5f, 0.5f, 0.75f, 0.75f},    // back thigh
+    {0.75f, 0.5f, 1.0f, 0.75f},    // front thigh
+    {0.5f, 0.75f, 0.75f, 1.0f},    // back shin
+    {0.75f, 0.75f, 1.0f, 1.0f},    // front shin
+    {0.75f, 0.25f, 1.0f, 0.5f},    // back foot
+    {0.75f, 0.0f, 1.0f, 0.25f},    // front foot
+    {0.0f, 0.5f, 0.25f, 0.75f},    // back upper arm
+    {0.25f, 0.5f, 0.5f, 0.75f},    // front upper arm
+    {0.0f, 0.75f, 0.25f, 1.0f},    // back forearm
+    {0.25f, 0.75f, 0.5f, 1.0f},    // front forearm
+};
+
 // Where the root point lies relative to the owner's main body.
 constexpr Point ROOT_OFFSET = {0.0f, -0.6f};
 

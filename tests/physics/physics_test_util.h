@@ -36,6 +36,31 @@ inline b2Body* DynamicBox(b2World& world, float x, float y, float hx, float hy, 
     return body;
 }
 
+// A polygon's area, centroid and inertia about the centroid at density 1, from its triangles
+// (computed here independently of the adapter's own polygon code).
+struct PolygonProperties {
+    float area = 0.0f;
+    b2Vec2 centroid;
+    float centerInertia = 0.0f;
+};
+
+inline PolygonProperties Properties(const std::vector<b2Vec2>& p) {
+    double area = 0, cx = 0, cy = 0, originInertia = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const b2Vec2 a = p[i], b = p[(i + 1) % p.size()];
+        const double cross = double(a.x) * b.y - double(b.x) * a.y;
+        area += cross / 2;
+        cx += (a.x + b.x) * cross / 6;
+        cy += (a.y + b.y) * cross / 6;
+        originInertia += cross * (a.x * a.x + a.x * b.x + b.x * b.x + a.y * a.y + a.y * b.y + b.y * b.y) / 12;
+    }
+    PolygonProperties out;
+    out.area = float(area);
+    out.centroid.Set(float(cx / area), float(cy / area));
+    out.centerInertia = float(originInertia - area * (cx * cx + cy * cy) / (area * area));
+    return out;
+}
+
 struct Event {
     char kind;  // 'A', 'P', 'R'
     b2ContactPoint point;
