@@ -58,8 +58,12 @@ TEST_F(RagdollTest, PlacePartsFollowsThePoseFromTheRoot) {
         body->rig->PlaceParts(b2Vec2(1.0f, 2.0f), *row.pose, 0.0f);
         for (const Expected& e : row.parts) {
             const phys::b2Body* part = body->parts[e.part];
-            if (!std::isnan(e.x)) EXPECT_NEAR(part->GetPosition().x, e.x, 1e-5f) << row.name << " part " << e.part;
-            if (!std::isnan(e.y)) EXPECT_NEAR(part->GetPosition().y, e.y, 1e-5f) << row.name << " part " << e.part;
+            if (!std::isnan(e.x)) {
+                EXPECT_NEAR(part->GetPosition().x, e.x, 1e-5f) << row.name << " part " << e.part;
+            }
+            if (!std::isnan(e.y)) {
+                EXPECT_NEAR(part->GetPosition().y, e.y, 1e-5f) << row.name << " part " << e.part;
+            }
             EXPECT_NEAR(part->GetAngle(), e.angle, 1e-6f) << row.name << " part " << e.part;
         }
         // Whatever the pose, every joint's two anchors meet.
