@@ -92,10 +92,6 @@ void RagdollBody::MakeParts(phys::b2Vec2 position, float k, int16_t group) {
         bd.isSleeping = false;
         bd.fixedRotation = false;
         bd.isBullet = false;
-        // Damping acts only while the world steps, so giving it here is the same as after the
-        // masses.
-        bd.linearDamping = kLinearDamping;
-        bd.angularDamping = kAngularDamping;
         parts[i] = world.CreateBody(&bd);
         phys::b2PolygonDef pd;
         pd.vertexCount = shape.vertexCount;
@@ -147,6 +143,8 @@ void RagdollBody::FinishParts() {
         md.center = part->GetLocalCenter();
         md.I = kInertiaFactor * part->GetInertia();
         part->SetMass(&md);
+        part->SetLinearDamping(kLinearDamping);
+        part->SetAngularDamping(kAngularDamping);
         part->GetShapeList()->SetUserData(HitEffectToUserData(HIT_BLOOD));
         part->SetUserData(&records[kPartRecord[i]]);
     }

@@ -39,6 +39,8 @@ TEST_F(RagdollTest, BuildsTwelvePartsAndElevenJointsAtEitherScale) {
                 EXPECT_NEAR(part->GetPosition().y, 7.0f + k * PART_SHAPES[i].position.y, 1e-5f) << i;
                 EXPECT_EQ(part->GetAngle(), 0.0f);
                 EXPECT_TRUE(part->IsDynamic() && !part->IsSleeping() && !part->IsBullet() && !part->IsFixedRotation());
+                EXPECT_FLOAT_EQ(part->GetLinearDamping(), 0.05f);
+                EXPECT_FLOAT_EQ(part->GetAngularDamping(), 0.25f);
                 const phys::b2Shape* shape = part->GetShapeList();
                 ASSERT_EQ(shape->GetNext(), nullptr) << "one shape";
                 EXPECT_FLOAT_EQ(shape->GetFriction(), 0.1f);
