@@ -34,10 +34,13 @@ bool NamesNoFiniteNumber(std::string_view text) {
 }  // namespace
 
 ConfigFile::ConfigFile() : file_(CONFIG_FILE_NAME) {
-    if (file_.Load() == PROFILE_UNREADABLE)
-        ReportOnce(std::string(CONFIG_FILE_NAME) +
-                   " cannot be read as a settings file (it is not a regular file, or it is larger than " + LIMIT_TEXT +
-                   "). The game starts with its default settings and leaves the file as it is.");
+    if (file_.Load() != PROFILE_UNREADABLE) return;
+    const DataFileResult why = file_.readResult();
+    const std::string reason = why == DATA_FILE_TOO_LARGE    ? "it is larger than " + LIMIT_TEXT + ", more than any settings file holds"
+                               : why == DATA_FILE_NOT_REGULAR ? "it is not a regular file"
+                                                              : "it cannot be opened for reading";
+    ReportOnce(std::string(CONFIG_FILE_NAME) + " cannot be read as a settings file: " + reason +
+               ". The game starts with its default settings and leaves the file as it is.");
 }
 
 std::string ConfigFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultText) const {

@@ -217,6 +217,7 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 ProfileLoadResult ProfileFile::Load() {
     std::string text;
     const DataFileResult read = ReadDataFile(path_, PROFILE_FILE_LIMIT, text);
+    readResult_ = read;
     document_ = ProfileDocument::Parse(read == DATA_FILE_OK ? std::string_view(text) : std::string_view());
     loadResult_ = read == DATA_FILE_OK ? PROFILE_LOADED : read == DATA_FILE_MISSING ? PROFILE_MISSING : PROFILE_UNREADABLE;
     return loadResult_;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data_file.h"
+
 // Settings files in the Windows profile format: "[Section]" lines open sections, "key=value"
 // lines hold values. Section and key names match without regard to (ASCII) case; values are kept
 // exactly as written, untrimmed. Comment, blank and unknown lines survive every rewrite. With
@@ -65,6 +67,8 @@ public:
 
     ProfileLoadResult Load();
     ProfileLoadResult loadResult() const { return loadResult_; }
+    // Why an unreadable file could not be read (a directory, a FIFO, too large, ...).
+    DataFileResult readResult() const { return readResult_; }
 
     // The value (at most PROFILE_VALUE_LIMIT characters), or the default when missing.
     std::string Read(std::string_view section, std::string_view key, std::string_view defaultValue) const;
@@ -77,6 +81,7 @@ private:
     std::string path_;
     ProfileDocument document_;
     ProfileLoadResult loadResult_ = PROFILE_MISSING;
+    DataFileResult readResult_ = DATA_FILE_MISSING;
 };
 
 // How many times settings text has been parsed in this process (lets tests see that reads are

@@ -294,6 +294,8 @@ TEST_P(ConfigFileUnreadable, IsReportedOnceAndLeftAlone) {
     EXPECT_TRUE(unchanged());
     ASSERT_EQ(log.boxes.size(), 1u);
     EXPECT_NE(log.boxes[0].text.find("config.cfg"), std::string::npos) << log.boxes[0].text;
+    const char* reason = GetParam() == Unreadable::OVER_LIMIT ? "larger than 4 MB" : "not a regular file";
+    EXPECT_NE(log.boxes[0].text.find(reason), std::string::npos) << log.boxes[0].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ConfigFileUnreadable,
