@@ -159,30 +159,29 @@ bool GlDevice::CreateBackBuffer(uint32_t width, uint32_t height) {
 }
 
 void GlDevice::ResetStates() {
-    renderStates_.fill(0);
-    renderStates_[D3DRS_ZENABLE] = params_.enableAutoDepthStencil ? 1 : 0;
-    renderStates_[D3DRS_ZWRITEENABLE] = 1;
-    renderStates_[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-    renderStates_[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-    renderStates_[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-    renderStates_[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-    renderStates_[D3DRS_CULLMODE] = D3DCULL_NONE;
-    renderStates_[D3DRS_LIGHTING] = 1;
-    renderStates_[D3DRS_COLORVERTEX] = 1;
-    renderStates_[D3DRS_POINTSIZE] = FloatToStateValue(1.0f);
-    renderStates_[D3DRS_POINTSIZE_MIN] = FloatToStateValue(1.0f);
-    renderStates_[D3DRS_POINTSIZE_MAX] = FloatToStateValue(maxPointSize_);
-    renderStates_[D3DRS_COLORWRITEENABLE] = D3DCOLORWRITEENABLE_ALL;
-    samplerStates_ = {D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, 0, D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_NONE};
-    for (Matrix& m : transforms_) m = MatrixIdentity();
-    transformDirty_ = true;
-    material_ = Material{};
-    fvf_ = 0;
-    texture_ = nullptr;
+    state_.renderStates.fill(0);
+    state_.renderStates[D3DRS_ZENABLE] = params_.enableAutoDepthStencil ? 1 : 0;
+    state_.renderStates[D3DRS_ZWRITEENABLE] = 1;
+    state_.renderStates[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    state_.renderStates[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    state_.renderStates[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    state_.renderStates[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    state_.renderStates[D3DRS_CULLMODE] = D3DCULL_NONE;
+    state_.renderStates[D3DRS_LIGHTING] = 1;
+    state_.renderStates[D3DRS_COLORVERTEX] = 1;
+    state_.renderStates[D3DRS_POINTSIZE] = FloatToStateValue(1.0f);
+    state_.renderStates[D3DRS_POINTSIZE_MIN] = FloatToStateValue(1.0f);
+    state_.renderStates[D3DRS_POINTSIZE_MAX] = FloatToStateValue(maxPointSize_);
+    state_.renderStates[D3DRS_COLORWRITEENABLE] = D3DCOLORWRITEENABLE_ALL;
+    state_.samplerStates = {D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, 0, D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_NONE};
+    for (Matrix& m : state_.transforms) m = MatrixIdentity();
+    state_.material = Material{};
+    state_.fvf = 0;
+    state_.texture = nullptr;
     stream_ = nullptr;
-    depthStencil_ = params_.enableAutoDepthStencil ? autoDepth_.get() : nullptr;
+    state_.depthStencil = params_.enableAutoDepthStencil ? autoDepth_.get() : nullptr;
     SetRenderTarget(0, backBuffer_.get());
-    scissor_ = IntRect{0, 0, static_cast<int>(backBuffer_->width_), static_cast<int>(backBuffer_->height_)};
+    state_.scissor = IntRect{0, 0, static_cast<int>(backBuffer_->width_), static_cast<int>(backBuffer_->height_)};
 }
 
 void GlDevice::SimulateDeviceLoss(DeviceResult cooperativeLevel) {
@@ -191,6 +190,8 @@ void GlDevice::SimulateDeviceLoss(DeviceResult cooperativeLevel) {
 }
 
 DeviceResult GlDevice::Reset(PresentParameters& params) {
+    batch_.Clear();  // drawn for a back buffer that is going away
+    stateChanged_ = true;
     params.deviceWindow = window_;
     TakeWindowSize(params);
     params_ = params;
@@ -211,6 +212,7 @@ DeviceResult GlDevice::BeginScene() {
 
 DeviceResult GlDevice::EndScene() {
     if (!inScene_) return D3DERR_INVALIDCALL;
+    Flush();
     inScene_ = false;
     return D3D_OK;
 }
@@ -221,6 +223,7 @@ DeviceResult GlDevice::Present() {
         presentReportsLost_ = false;
         return D3DERR_DEVICELOST;
     }
+    Flush();
     SDL_Window* sdlWindow = window_->GetSdlWindow();
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(sdlWindow, &drawableW, &drawableH);
@@ -247,13 +250,14 @@ DeviceResult GlDevice::Present() {
     SDL_GL_SwapWindow(sdlWindow);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Scissor and write mask are applied again at the next draw.
-    BindTarget();
+    BindTarget(state_);
     return D3D_OK;
 }
 
 DeviceResult GlDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) {
+    Flush();
     applied_.valid = false;
-    BindTarget();
+    BindTarget(state_);
     glDisable(GL_SCISSOR_TEST);
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
@@ -263,12 +267,12 @@ DeviceResult GlDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t s
         glClearColor(c[0], c[1], c[2], c[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if ((flags & D3DCLEAR_ZBUFFER) && depthStencil_) {
+    if ((flags & D3DCLEAR_ZBUFFER) && state_.depthStencil) {
         glDepthMask(GL_TRUE);
         glClearDepth(z);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
-    if ((flags & D3DCLEAR_STENCIL) && depthStencil_ && depthStencil_->format_ == D3DFMT_D24S8) {
+    if ((flags & D3DCLEAR_STENCIL) && state_.depthStencil && state_.depthStencil->format_ == D3DFMT_D24S8) {
         glStencilMask(0xFF);
         glClearStencil(static_cast<GLint>(stencil));
         mask |= GL_STENCIL_BUFFER_BIT;
@@ -277,60 +281,106 @@ DeviceResult GlDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t s
     return D3D_OK;
 }
 
+// A setter only records the new value; the next draw compares the states with those the held
+// draws were batched under, so a value changed and changed back costs nothing.
+
 void GlDevice::SetRenderState(RenderStateType state, uint32_t value) {
-    if (state >= 0 && state < D3DRS_STATE_COUNT) renderStates_[state] = value;
+    if (state < 0 || state >= D3DRS_STATE_COUNT || state_.renderStates[state] == value) return;
+    stateChanged_ = true;
+    state_.renderStates[state] = value;
 }
 
 void GlDevice::SetSamplerState(uint32_t sampler, SamplerStateType type, uint32_t value) {
-    if (sampler == 0 && type >= 0 && type < D3DSAMP_STATE_COUNT) samplerStates_[type] = value;
+    if (sampler != 0 || type < 0 || type >= D3DSAMP_STATE_COUNT || state_.samplerStates[type] == value) return;
+    stateChanged_ = true;
+    state_.samplerStates[type] = value;
 }
 
 uint32_t GlDevice::GetSamplerState(uint32_t sampler, SamplerStateType type) const {
     if (sampler != 0 || type < 0 || type >= D3DSAMP_STATE_COUNT) return 0;
-    return samplerStates_[type];
+    return state_.samplerStates[type];
 }
 
 void GlDevice::SetTransform(TransformType type, const Matrix& matrix) {
-    if (type < 0 || type >= D3DTS_COUNT) return;
-    transforms_[type] = matrix;
-    transformDirty_ = true;
+    if (type < 0 || type >= D3DTS_COUNT || std::memcmp(&state_.transforms[type], &matrix, sizeof matrix) == 0) return;
+    stateChanged_ = true;
+    state_.transforms[type] = matrix;
 }
 
 void GlDevice::SetTexture(uint32_t stage, GlTexture* texture) {
-    if (stage == 0) texture_ = texture;
+    if (stage != 0 || state_.texture == texture) return;
+    stateChanged_ = true;
+    state_.texture = texture;
+}
+
+void GlDevice::SetMaterial(const Material& material) {
+    if (std::memcmp(&state_.material, &material, sizeof material) == 0) return;
+    stateChanged_ = true;
+    state_.material = material;
+}
+
+void GlDevice::SetFVF(uint32_t fvf) {
+    if (state_.fvf == fvf) return;
+    stateChanged_ = true;
+    state_.fvf = fvf;
 }
 
 DeviceResult GlDevice::SetRenderTarget(uint32_t index, GlSurface* surface) {
     if (index != 0 || !surface || surface->IsDepth()) return D3DERR_INVALIDCALL;
-    renderTarget_ = surface;
-    viewport_ = Viewport{0, 0, surface->width_, surface->height_, 0, 1};
+    Flush();
+    state_.renderTarget = surface;
+    state_.viewport = Viewport{0, 0, surface->width_, surface->height_, 0, 1};
     return D3D_OK;
 }
 
 DeviceResult GlDevice::SetDepthStencilSurface(GlSurface* surface) {
     if (surface && !surface->IsDepth()) return D3DERR_INVALIDCALL;
-    depthStencil_ = surface;
+    if (state_.depthStencil != surface) stateChanged_ = true;
+    state_.depthStencil = surface;
     return D3D_OK;
 }
 
-void GlDevice::SetViewport(const Viewport& viewport) { viewport_ = viewport; }
+void GlDevice::SetViewport(const Viewport& viewport) {
+    if (std::memcmp(&state_.viewport, &viewport, sizeof viewport) == 0) return;
+    stateChanged_ = true;
+    state_.viewport = viewport;
+}
 
-void GlDevice::SetScissorRect(const IntRect& rect) { scissor_ = rect; }
-
-DeviceResult GlDevice::Draw(PrimitiveType type, uint32_t primitiveCount, uint32_t firstVertex) {
-    const uint64_t vertices = VertexCount(type, primitiveCount);
-    ApplyStates(type);
-    glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(firstVertex), static_cast<GLsizei>(vertices));
-    ++drawCalls_;
-    return D3D_OK;
+void GlDevice::SetScissorRect(const IntRect& rect) {
+    if (state_.scissor == rect) return;
+    stateChanged_ = true;
+    state_.scissor = rect;
 }
 
 DeviceResult GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                                        uint32_t stride) {
     const uint64_t count = VertexCount(type, primitiveCount);
-    if (count == 0 || !vertices || stride == 0 || stride < VertexSizeOf(fvf_) || count * stride > (1ull << 30))
+    if (count == 0 || !vertices || stride == 0 || stride < VertexSizeOf(state_.fvf) || count * stride > (1ull << 30))
         return D3DERR_INVALIDCALL;
-    const uint32_t bytes = static_cast<uint32_t>(count * stride);
+    const uint64_t bytes = count * stride;
+    if (!batch_.Empty() && (!batch_.Takes(type, stride) || batch_.bytes().size() + bytes > streamCapacity_ ||
+                            (stateChanged_ && !SameDrawState(state_, batchState_))))
+        Flush();
+    if (batch_.Empty()) batchState_ = state_;
+    stateChanged_ = false;
+    batch_.Add(type, vertices, static_cast<uint32_t>(count), stride);
+    stream_ = nullptr;  // as Direct3D: a draw from memory unsets stream 0
+    ++drawCalls_;
+    return D3D_OK;
+}
+
+bool GlDevice::SameDrawState(const DrawState& a, const DrawState& b) {
+    return a.renderStates == b.renderStates && a.samplerStates == b.samplerStates &&
+           std::memcmp(&a.transforms, &b.transforms, sizeof a.transforms) == 0 &&
+           std::memcmp(&a.material, &b.material, sizeof a.material) == 0 && a.fvf == b.fvf &&
+           a.texture == b.texture && a.renderTarget == b.renderTarget && a.depthStencil == b.depthStencil &&
+           std::memcmp(&a.viewport, &b.viewport, sizeof a.viewport) == 0 && a.scissor == b.scissor;
+}
+
+void GlDevice::Flush() {
+    if (batch_.Empty()) return;
+    const uint32_t stride = batch_.stride();
+    const uint32_t bytes = static_cast<uint32_t>(batch_.bytes().size());
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
     // Vertices start at a whole number of strides, so the attribute layout set for this format
     // stays valid and each draw only names its first vertex.
@@ -344,18 +394,31 @@ DeviceResult GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCou
     // The range was never written since the last orphaning, so no draw can still be reading it.
     void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), bytes,
                                     GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (!target) return D3DERR_INVALIDCALL;
-    std::memcpy(target, vertices, bytes);
-    glUnmapBuffer(GL_ARRAY_BUFFER);
-    if (!streamLayoutValid_ || streamLayoutFvf_ != fvf_ || streamLayoutStride_ != stride) {
-        SetupAttributes(fvf_, stride, 0);
-        streamLayoutValid_ = true;
-        streamLayoutFvf_ = fvf_;
-        streamLayoutStride_ = stride;
+    if (target) {
+        std::memcpy(target, batch_.bytes().data(), bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        const uint32_t fvf = batchState_.fvf;
+        if (!streamLayoutValid_ || streamLayoutFvf_ != fvf || streamLayoutStride_ != stride) {
+            SetupAttributes(fvf, stride, 0);
+            streamLayoutValid_ = true;
+            streamLayoutFvf_ = fvf;
+            streamLayoutStride_ = stride;
+        }
+        streamUsed_ = static_cast<uint32_t>(offset + bytes);
+        ApplyStates(batchState_, batch_.type());
+        const GLint base = static_cast<GLint>(offset / stride);
+        const std::vector<int>& counts = batch_.counts();
+        if (counts.size() == 1) {
+            glDrawArrays(PrimitiveToGl(batch_.type()), base + batch_.firsts()[0], counts[0]);
+        } else {
+            firstsScratch_.resize(counts.size());
+            for (size_t k = 0; k < counts.size(); ++k) firstsScratch_[k] = base + batch_.firsts()[k];
+            glMultiDrawArrays(PrimitiveToGl(batch_.type()), firstsScratch_.data(), counts.data(),
+                              static_cast<GLsizei>(counts.size()));
+        }
+        ++glDraws_;
     }
-    streamUsed_ = static_cast<uint32_t>(offset + bytes);
-    stream_ = nullptr;  // as Direct3D: a draw from memory unsets stream 0
-    return Draw(type, primitiveCount, static_cast<uint32_t>(offset / stride));
+    batch_.Clear();
 }
 
 DeviceResult GlDevice::SetStreamSource(uint32_t stream, GlVertexBuffer* buffer, uint32_t offset, uint32_t stride) {
@@ -371,21 +434,27 @@ DeviceResult GlDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, u
     if (!stream_ || count == 0 || streamStride_ == 0 || stream_->locked_) return D3DERR_INVALIDCALL;
     const uint64_t end = streamOffset_ + (uint64_t(startVertex) + count) * streamStride_;
     if (end > stream_->data_.size()) return D3DERR_INVALIDCALL;
+    Flush();
     glBindBuffer(GL_ARRAY_BUFFER, stream_->id_);
     streamLayoutValid_ = false;
-    SetupAttributes(fvf_, streamStride_, streamOffset_ + uint64_t(startVertex) * streamStride_);
-    return Draw(type, primitiveCount, 0);
+    SetupAttributes(state_.fvf, streamStride_, streamOffset_ + uint64_t(startVertex) * streamStride_);
+    ApplyStates(state_, type);
+    glDrawArrays(PrimitiveToGl(type), 0, static_cast<GLsizei>(count));
+    ++drawCalls_;
+    ++glDraws_;
+    return D3D_OK;
 }
 
 std::vector<uint32_t> GlDevice::ReadPixels(GlSurface* surface, int x, int y, int width, int height) {
     if (!surface || surface->IsDepth() || width <= 0 || height <= 0 || x < 0 || y < 0 ||
         x + width > static_cast<int>(surface->width_) || y + height > static_cast<int>(surface->height_))
         return {};
+    Flush();
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
     applied_.valid = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-    BindTarget();
+    BindTarget(state_);
     return pixels;
 }

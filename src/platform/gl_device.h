@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device_types.h"
+#include "platform/gl_draw_batch.h"
 #include "platform/gl_resources.h"
 #include "platform/gl_shader_program.h"
 #include "platform/matrix.h"
@@ -50,36 +51,42 @@ public:
     DeviceResult Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil);
 
     void SetRenderState(RenderStateType state, uint32_t value);
-    uint32_t GetRenderState(RenderStateType state) const { return renderStates_[state]; }
+    uint32_t GetRenderState(RenderStateType state) const { return state_.renderStates[state]; }
     void SetSamplerState(uint32_t sampler, SamplerStateType type, uint32_t value);
     uint32_t GetSamplerState(uint32_t sampler, SamplerStateType type) const;
     void SetTransform(TransformType type, const Matrix& matrix);
-    const Matrix& GetTransform(TransformType type) const { return transforms_[type]; }
-    void SetMaterial(const Material& material) { material_ = material; }
-    const Material& GetMaterial() const { return material_; }
-    void SetFVF(uint32_t fvf) { fvf_ = fvf; }
-    uint32_t GetFVF() const { return fvf_; }
+    const Matrix& GetTransform(TransformType type) const { return state_.transforms[type]; }
+    void SetMaterial(const Material& material);
+    const Material& GetMaterial() const { return state_.material; }
+    void SetFVF(uint32_t fvf);
+    uint32_t GetFVF() const { return state_.fvf; }
     void SetTexture(uint32_t stage, GlTexture* texture);
-    GlTexture* GetTexture(uint32_t stage) const { return stage == 0 ? texture_ : nullptr; }
+    GlTexture* GetTexture(uint32_t stage) const { return stage == 0 ? state_.texture : nullptr; }
 
     // Setting a render target also resets the viewport to the whole of it.
     DeviceResult SetRenderTarget(uint32_t index, GlSurface* surface);
-    GlSurface* GetRenderTarget(uint32_t index) const { return index == 0 ? renderTarget_ : nullptr; }
+    GlSurface* GetRenderTarget(uint32_t index) const { return index == 0 ? state_.renderTarget : nullptr; }
     DeviceResult SetDepthStencilSurface(GlSurface* surface);
-    GlSurface* GetDepthStencilSurface() const { return depthStencil_; }
+    GlSurface* GetDepthStencilSurface() const { return state_.depthStencil; }
     GlSurface* GetBackBuffer() const { return backBuffer_.get(); }
     GlSurface* GetAutoDepthStencil() const { return autoDepth_.get(); }
     void SetViewport(const Viewport& viewport);
-    const Viewport& GetViewport() const { return viewport_; }
+    const Viewport& GetViewport() const { return state_.viewport; }
     void SetScissorRect(const IntRect& rect);
-    const IntRect& GetScissorRect() const { return scissor_; }
+    const IntRect& GetScissorRect() const { return state_.scissor; }
 
-    // Draws from memory: the vertices are copied at the call.
+    // Draws from memory: the vertices are copied at the call. Consecutive draws under the same
+    // states go to GL as one draw, sent before any state they depend on changes and before a
+    // clear, present, readback or target switch.
     DeviceResult DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                                  uint32_t stride);
     DeviceResult SetStreamSource(uint32_t stream, GlVertexBuffer* buffer, uint32_t offset, uint32_t stride);
     DeviceResult DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
     int GetDrawCallCount() const { return drawCalls_; }
+    // The draws that reached GL.
+    int GetGlDrawCount() const { return glDraws_; }
+    // Sends the held draws to GL now.
+    void Flush();
 
     // `levels` 0 makes the full chain down to 1 x 1.
     std::unique_ptr<GlTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
@@ -94,6 +101,20 @@ public:
     std::vector<uint32_t> ReadPixels(GlSurface* surface, int x, int y, int width, int height);
 
 private:
+    // Everything a draw depends on: what the setters set, and what the held draws were batched
+    // under.
+    struct DrawState {
+        std::array<uint32_t, D3DRS_STATE_COUNT> renderStates{};
+        std::array<uint32_t, D3DSAMP_STATE_COUNT> samplerStates{};
+        std::array<Matrix, D3DTS_COUNT> transforms{};
+        Material material;
+        uint32_t fvf = 0;
+        GlTexture* texture = nullptr;
+        GlSurface* renderTarget = nullptr;
+        GlSurface* depthStencil = nullptr;
+        Viewport viewport;
+        IntRect scissor;
+    };
     friend class GlSurface;
     friend class GlTexture;
     friend class GlVertexBuffer;
@@ -107,23 +128,22 @@ private:
     DeviceResult Init(const PresentParameters& params);
     bool CreateBackBuffer(uint32_t width, uint32_t height);
     void ResetStates();
-    void BindTarget();
+    void BindTarget(const DrawState& s);
     // Sends GL what the next draw needs that it was not last given (gl_state_cache.cpp), by the
     // groups of states GL sets together; `all` sends everything.
-    void ApplyStates(PrimitiveType type);
-    void ApplyTarget(bool all);
-    void ApplyDepth(bool all);
-    void ApplyBlend(bool all);
-    void ApplyCull(bool all);
-    void ApplyScissor(bool all);
-    void ApplyColorMask(bool all);
-    void ApplyTransform(bool all);
-    void ApplyShaderInputs(PrimitiveType type, bool all);
-    void ApplyTexture(bool all);
+    void ApplyStates(const DrawState& s, PrimitiveType type);
+    void ApplyTarget(const DrawState& s, bool all);
+    void ApplyDepth(const DrawState& s, bool all);
+    void ApplyBlend(const DrawState& s, bool all);
+    void ApplyCull(const DrawState& s, bool all);
+    void ApplyScissor(const DrawState& s, bool all);
+    void ApplyColorMask(const DrawState& s, bool all);
+    void ApplyTransform(const DrawState& s, bool all);
+    void ApplyShaderInputs(const DrawState& s, PrimitiveType type, bool all);
+    void ApplyTexture(const DrawState& s, bool all);
     // Whether any of `states` differs from what GL was given; records them as given.
-    bool StatesChanged(std::initializer_list<RenderStateType> states, bool all);
+    bool StatesChanged(const DrawState& s, std::initializer_list<RenderStateType> states, bool all);
     void SetupAttributes(uint32_t fvf, uint32_t stride, uintptr_t offset);
-    DeviceResult Draw(PrimitiveType type, uint32_t primitiveCount, uint32_t firstVertex);
 
     void* context_ = nullptr;  // SDL_GLContext
     MainWindow* window_ = nullptr;
@@ -132,16 +152,10 @@ private:
     unsigned backBufferTexture_ = 0;
     std::unique_ptr<GlSurface> autoDepth_;
 
-    std::array<uint32_t, D3DRS_STATE_COUNT> renderStates_{};
-    std::array<uint32_t, D3DSAMP_STATE_COUNT> samplerStates_{};
-    std::array<Matrix, D3DTS_COUNT> transforms_{};
-    Material material_;
-    uint32_t fvf_ = 0;
-    GlTexture* texture_ = nullptr;
-    GlSurface* renderTarget_ = nullptr;
-    GlSurface* depthStencil_ = nullptr;
-    Viewport viewport_;
-    IntRect scissor_;
+    static bool SameDrawState(const DrawState& a, const DrawState& b);
+    DrawState state_;
+    DrawState batchState_;
+    bool stateChanged_ = true;
     GlVertexBuffer* stream_ = nullptr;
     uint32_t streamOffset_ = 0, streamStride_ = 0;
 
@@ -167,14 +181,17 @@ private:
         float floats[UNIFORM_FLOATS] = {};
         unsigned texture = 0;
         std::array<uint32_t, D3DSAMP_STATE_COUNT> sampler{};
+        std::array<Matrix, D3DTS_COUNT> transforms{};
     } applied_;
-    bool transformDirty_ = true;
     uint32_t maxTextureSize_ = 0;
     float maxPointSize_ = 1;
 
     bool inScene_ = false;
     int presentCount_ = 0;
     int drawCalls_ = 0;
+    int glDraws_ = 0;
+    GlDrawBatch batch_;
+    std::vector<int> firstsScratch_;
     DeviceResult cooperativeLevel_ = D3D_OK;
     bool presentReportsLost_ = false;
     int failVertexBuffers_ = 0;

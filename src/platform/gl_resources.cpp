@@ -31,6 +31,8 @@ void GlTexture::UnlockRect() {
 }
 
 void GlTexture::Upload(const uint32_t* pixels) {
+    // Draws held before the new picture read the old one.
+    if (device_) device_->Flush();
     if (pixels != pixels_.data() && !(usage_ & D3DUSAGE_RENDERTARGET))
         std::memcpy(pixels_.data(), pixels, pixels_.size() * 4);
     glActiveTexture(GL_TEXTURE0);
@@ -66,16 +68,20 @@ void GlVertexBuffer::Unlock() {
 // ---- made by the device
 
 void GlDevice::Forget(const GlSurface* surface) {
+    Flush();  // held draws may still write to it
     applied_.valid = false;
-    if (renderTarget_ == surface) {
-        renderTarget_ = backBuffer_.get() != surface ? backBuffer_.get() : nullptr;
-        if (renderTarget_) viewport_ = Viewport{0, 0, renderTarget_->width_, renderTarget_->height_, 0, 1};
+    stateChanged_ = true;
+    if (state_.renderTarget == surface) {
+        state_.renderTarget = backBuffer_.get() != surface ? backBuffer_.get() : nullptr;
+        if (state_.renderTarget) state_.viewport = Viewport{0, 0, state_.renderTarget->width_, state_.renderTarget->height_, 0, 1};
     }
-    if (depthStencil_ == surface) depthStencil_ = autoDepth_.get() != surface ? autoDepth_.get() : nullptr;
+    if (state_.depthStencil == surface) state_.depthStencil = autoDepth_.get() != surface ? autoDepth_.get() : nullptr;
 }
 
 void GlDevice::Forget(const GlTexture* texture) {
-    if (texture_ == texture) texture_ = nullptr;
+    Flush();  // held draws may still read it
+    stateChanged_ = true;
+    if (state_.texture == texture) state_.texture = nullptr;
     // A new texture may get the same GL name.
     applied_.valid = false;
 }
@@ -140,7 +146,7 @@ std::unique_ptr<GlTexture> GlDevice::CreateTexture(uint32_t width, uint32_t heig
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        BindTarget();
+        BindTarget(state_);
     } else {
         texture->pixels_.assign(size_t(width) * height, 0);
     }

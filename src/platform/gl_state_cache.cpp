@@ -11,62 +11,62 @@
 
 #include "platform/gl_state_translation.h"
 
-void GlDevice::BindTarget() {
-    GlSurface* target = renderTarget_ ? renderTarget_ : backBuffer_.get();
+void GlDevice::BindTarget(const DrawState& s) {
+    GlSurface* target = s.renderTarget ? s.renderTarget : backBuffer_.get();
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer_);
-    const unsigned depth = depthStencil_ ? depthStencil_->renderbuffer_ : 0;
+    const unsigned depth = s.depthStencil ? s.depthStencil->renderbuffer_ : 0;
     if (target->attachedDepth_ != depth) {
-        const bool hasStencil = depthStencil_ && depthStencil_->format_ == D3DFMT_D24S8;
+        const bool hasStencil = s.depthStencil && s.depthStencil->format_ == D3DFMT_D24S8;
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, hasStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                   GL_RENDERBUFFER, depth);
         target->attachedDepth_ = depth;
     }
-    glViewport(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y),
-               static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
-    glDepthRange(viewport_.minZ, viewport_.maxZ);
+    glViewport(static_cast<GLint>(s.viewport.x), static_cast<GLint>(s.viewport.y),
+               static_cast<GLsizei>(s.viewport.width), static_cast<GLsizei>(s.viewport.height));
+    glDepthRange(s.viewport.minZ, s.viewport.maxZ);
 }
 
-void GlDevice::ApplyStates(PrimitiveType type) {
+void GlDevice::ApplyStates(const DrawState& s, PrimitiveType type) {
     const bool all = !applied_.valid;
     applied_.valid = true;
-    ApplyTarget(all);
-    ApplyDepth(all);
-    ApplyBlend(all);
-    ApplyCull(all);
-    ApplyScissor(all);
-    ApplyColorMask(all);
-    ApplyTransform(all);
-    ApplyShaderInputs(type, all);
-    ApplyTexture(all);
+    ApplyTarget(s, all);
+    ApplyDepth(s, all);
+    ApplyBlend(s, all);
+    ApplyCull(s, all);
+    ApplyScissor(s, all);
+    ApplyColorMask(s, all);
+    ApplyTransform(s, all);
+    ApplyShaderInputs(s, type, all);
+    ApplyTexture(s, all);
 }
 
-bool GlDevice::StatesChanged(std::initializer_list<RenderStateType> states, bool all) {
+bool GlDevice::StatesChanged(const DrawState& s, std::initializer_list<RenderStateType> states, bool all) {
     bool differs = all;
     for (RenderStateType st : states) {
-        differs = differs || applied_.states[st] != renderStates_[st];
-        applied_.states[st] = renderStates_[st];
+        differs = differs || applied_.states[st] != s.renderStates[st];
+        applied_.states[st] = s.renderStates[st];
     }
     return differs;
 }
 
-void GlDevice::ApplyTarget(bool all) {
+void GlDevice::ApplyTarget(const DrawState& s, bool all) {
     Applied& a = applied_;
-    GlSurface* target = renderTarget_ ? renderTarget_ : backBuffer_.get();
-    if (all || a.target != target || a.depthStencil != depthStencil_ ||
-        std::memcmp(&a.viewport, &viewport_, sizeof viewport_) != 0) {
-        BindTarget();
+    GlSurface* target = s.renderTarget ? s.renderTarget : backBuffer_.get();
+    if (all || a.target != target || a.depthStencil != s.depthStencil ||
+        std::memcmp(&a.viewport, &s.viewport, sizeof s.viewport) != 0) {
+        BindTarget(s);
         a.target = target;
-        a.depthStencil = depthStencil_;
-        a.viewport = viewport_;
+        a.depthStencil = s.depthStencil;
+        a.viewport = s.viewport;
     }
 }
 
-void GlDevice::ApplyDepth(bool all) {
-    const auto& rs = renderStates_;
+void GlDevice::ApplyDepth(const DrawState& s, bool all) {
+    const auto& rs = s.renderStates;
     // Depth testing needs a depth surface; whether there is one is part of the target.
-    const bool depthOn = rs[D3DRS_ZENABLE] && depthStencil_;
-    if (StatesChanged({D3DRS_ZENABLE, D3DRS_ZFUNC, D3DRS_ZWRITEENABLE}, all) || applied_.depthOn != depthOn) {
+    const bool depthOn = rs[D3DRS_ZENABLE] && s.depthStencil;
+    if (StatesChanged(s, {D3DRS_ZENABLE, D3DRS_ZFUNC, D3DRS_ZWRITEENABLE}, all) || applied_.depthOn != depthOn) {
         applied_.depthOn = depthOn;
         if (depthOn) {
             glEnable(GL_DEPTH_TEST);
@@ -78,17 +78,17 @@ void GlDevice::ApplyDepth(bool all) {
     }
 }
 
-void GlDevice::ApplyBlend(bool all) {
-    const auto& rs = renderStates_;
-    if (!StatesChanged({D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND}, all)) return;
+void GlDevice::ApplyBlend(const DrawState& s, bool all) {
+    const auto& rs = s.renderStates;
+    if (!StatesChanged(s, {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND}, all)) return;
     if (rs[D3DRS_ALPHABLENDENABLE]) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
     glBlendFunc(BlendFactorToGl(rs[D3DRS_SRCBLEND]), BlendFactorToGl(rs[D3DRS_DESTBLEND]));
 }
 
-void GlDevice::ApplyCull(bool all) {
-    const auto& rs = renderStates_;
-    if (!StatesChanged({D3DRS_CULLMODE}, all)) return;
+void GlDevice::ApplyCull(const DrawState& s, bool all) {
+    const auto& rs = s.renderStates;
+    if (!StatesChanged(s, {D3DRS_CULLMODE}, all)) return;
     if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -98,46 +98,46 @@ void GlDevice::ApplyCull(bool all) {
     }
 }
 
-void GlDevice::ApplyScissor(bool all) {
-    if (!StatesChanged({D3DRS_SCISSORTESTENABLE}, all) && applied_.scissor == scissor_) return;
-    applied_.scissor = scissor_;
-    if (renderStates_[D3DRS_SCISSORTESTENABLE]) {
+void GlDevice::ApplyScissor(const DrawState& s, bool all) {
+    if (!StatesChanged(s, {D3DRS_SCISSORTESTENABLE}, all) && applied_.scissor == s.scissor) return;
+    applied_.scissor = s.scissor;
+    if (s.renderStates[D3DRS_SCISSORTESTENABLE]) {
         glEnable(GL_SCISSOR_TEST);
         // Rows are stored top first, so the rectangle's top is GL's low y.
-        glScissor(scissor_.left, scissor_.top, std::max(0, scissor_.Width()), std::max(0, scissor_.Height()));
+        glScissor(s.scissor.left, s.scissor.top, std::max(0, s.scissor.Width()), std::max(0, s.scissor.Height()));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
 }
 
-void GlDevice::ApplyColorMask(bool all) {
-    if (!StatesChanged({D3DRS_COLORWRITEENABLE}, all)) return;
-    const uint32_t mask = renderStates_[D3DRS_COLORWRITEENABLE];
+void GlDevice::ApplyColorMask(const DrawState& s, bool all) {
+    if (!StatesChanged(s, {D3DRS_COLORWRITEENABLE}, all)) return;
+    const uint32_t mask = s.renderStates[D3DRS_COLORWRITEENABLE];
     glColorMask(mask & D3DCOLORWRITEENABLE_RED ? GL_TRUE : GL_FALSE, mask & D3DCOLORWRITEENABLE_GREEN ? GL_TRUE : GL_FALSE,
                 mask & D3DCOLORWRITEENABLE_BLUE ? GL_TRUE : GL_FALSE,
                 mask & D3DCOLORWRITEENABLE_ALPHA ? GL_TRUE : GL_FALSE);
 }
 
-void GlDevice::ApplyTransform(bool all) {
-    if (!transformDirty_ && !all) return;
-    const Matrix wvp = MatrixMultiply(MatrixMultiply(transforms_[D3DTS_WORLD], transforms_[D3DTS_VIEW]),
-                                      transforms_[D3DTS_PROJECTION]);
+void GlDevice::ApplyTransform(const DrawState& s, bool all) {
+    if (!all && std::memcmp(&applied_.transforms, &s.transforms, sizeof s.transforms) == 0) return;
+    applied_.transforms = s.transforms;
+    const Matrix wvp = MatrixMultiply(MatrixMultiply(s.transforms[D3DTS_WORLD], s.transforms[D3DTS_VIEW]),
+                                      s.transforms[D3DTS_PROJECTION]);
     // Row-vector matrices read as column-major are transposed: M^T v equals v M.
     glUniformMatrix4fv(program_.uniforms().worldViewProj, 1, GL_FALSE, &wvp.m[0][0]);
-    transformDirty_ = false;
 }
 
 // The shader's switches and constants: vertex format, lighting, point sprites, alpha test.
-void GlDevice::ApplyShaderInputs(PrimitiveType type, bool all) {
-    const auto& rs = renderStates_;
+void GlDevice::ApplyShaderInputs(const DrawState& s, PrimitiveType type, bool all) {
+    const auto& rs = s.renderStates;
     const GlShaderProgram::Uniforms& u = program_.uniforms();
     Applied& a = applied_;
-    const uint32_t fvf = fvf_;
+    const uint32_t fvf = s.fvf;
     // Lit colour with no light enabled: global ambient x material ambient + emissive.
     float ambient[4];
     ArgbToFloats(rs[D3DRS_AMBIENT], ambient);
-    const ColorValue& ma = material_.ambient;
-    const ColorValue& me = material_.emissive;
+    const ColorValue& ma = s.material.ambient;
+    const ColorValue& me = s.material.emissive;
     ambient[0] = std::min(1.0f, ambient[0] * ma.r + me.r);
     ambient[1] = std::min(1.0f, ambient[1] * ma.g + me.g);
     ambient[2] = std::min(1.0f, ambient[2] * ma.b + me.b);
@@ -151,7 +151,7 @@ void GlDevice::ApplyShaderInputs(PrimitiveType type, bool all) {
         type == D3DPT_POINTLIST && rs[D3DRS_POINTSPRITEENABLE] ? 1 : 0,
         rs[D3DRS_ALPHATESTENABLE] ? 1 : 0,
         static_cast<int>(rs[D3DRS_ALPHAFUNC]),
-        texture_ ? 1 : 0,
+        s.texture ? 1 : 0,
     };
     const int intLocations[UNIFORM_INTS] = {u.preTransformed, u.hasDiffuse, u.hasPointSize,
                                             u.lighting,       u.pointScale, u.pointSprite,
@@ -161,8 +161,8 @@ void GlDevice::ApplyShaderInputs(PrimitiveType type, bool all) {
         a.ints[i] = ints[i];
     }
     const float floats[UNIFORM_FLOATS] = {
-        static_cast<float>(std::max(1u, viewport_.width)),
-        static_cast<float>(std::max(1u, viewport_.height)),
+        static_cast<float>(std::max(1u, s.viewport.width)),
+        static_cast<float>(std::max(1u, s.viewport.height)),
         ambient[0],
         ambient[1],
         ambient[2],
@@ -184,25 +184,25 @@ void GlDevice::ApplyShaderInputs(PrimitiveType type, bool all) {
 }
 
 // The stage-0 texture and, while one is set, its sampler states.
-void GlDevice::ApplyTexture(bool all) {
+void GlDevice::ApplyTexture(const DrawState& s, bool all) {
     Applied& a = applied_;
-    const unsigned textureId = texture_ ? texture_->id_ : 0;
+    const unsigned textureId = s.texture ? s.texture->id_ : 0;
     if (all || a.texture != textureId) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textureId);
         a.texture = textureId;
     }
-    if (!texture_ || (!all && a.sampler == samplerStates_)) return;
-    a.sampler = samplerStates_;
-    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, AddressToGl(samplerStates_[D3DSAMP_ADDRESSU]));
-    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, AddressToGl(samplerStates_[D3DSAMP_ADDRESSV]));
+    if (!s.texture || (!all && a.sampler == s.samplerStates)) return;
+    a.sampler = s.samplerStates;
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, AddressToGl(s.samplerStates[D3DSAMP_ADDRESSU]));
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, AddressToGl(s.samplerStates[D3DSAMP_ADDRESSV]));
     float border[4];
-    ArgbToFloats(samplerStates_[D3DSAMP_BORDERCOLOR], border);
+    ArgbToFloats(s.samplerStates[D3DSAMP_BORDERCOLOR], border);
     glSamplerParameterfv(sampler_, GL_TEXTURE_BORDER_COLOR, border);
-    const bool magLinear = samplerStates_[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR;
+    const bool magLinear = s.samplerStates[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR;
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER,
-                        MinFilterToGl(samplerStates_[D3DSAMP_MINFILTER], samplerStates_[D3DSAMP_MIPFILTER]));
+                        MinFilterToGl(s.samplerStates[D3DSAMP_MINFILTER], s.samplerStates[D3DSAMP_MIPFILTER]));
 }
 
 void GlDevice::SetupAttributes(uint32_t fvf, uint32_t stride, uintptr_t offset) {

@@ -191,3 +191,33 @@ TEST_F(DeviceTest, StatesReadBackAndResetRestoresTheDefaults) {
     EXPECT_EQ(device->GetBackBuffer()->GetWidth(), 32u);
     EXPECT_EQ(device->Present(), D3D_OK);
 }
+
+TEST_F(DeviceTest, DrawsUnderTheSameStatesReachGlAsOneAndAStateChangeSplitsThem) {
+    device->Clear(D3DCLEAR_TARGET, 0, 1.0f, 0);
+    const int before = device->GetGlDrawCount();
+    FillRect(0, 0, 8, 8, 0xFFFF0000);
+    FillRect(40, 40, 48, 48, 0xFFFF0000);
+    // A value changed and changed back before the next draw splits nothing.
+    device->SetRenderState(D3DRS_AMBIENT, 0x12345678);
+    device->SetRenderState(D3DRS_AMBIENT, 0);
+    FillRect(56, 0, 64, 8, 0xFFFF0000);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    FillRect(0, 0, 64, 64, 0xFF00FF00);  // keeps what is there
+    EXPECT_EQ(device->GetGlDrawCount() - before, 1) << "the three red fans in one; the last one is held";
+    // A readback sees every draw before it, each fan on its own (none joins the next).
+    EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(44, 44), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(60, 4), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(24, 20), 0u);
+    EXPECT_EQ(device->GetGlDrawCount() - before, 2);
+    EXPECT_EQ(device->GetDrawCallCount(), 4);
+
+    // So does present.
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    FillRect(0, 0, 64, 64, 0xFF0000FF);
+    EXPECT_EQ(device->Present(), D3D_OK);
+    EXPECT_EQ(device->GetGlDrawCount() - before, 3);
+    EXPECT_EQ(Pixel(24, 20), 0xFF0000FFu);
+}
