@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gl_device.h"
 #include "render/renderer.h"
@@ -78,19 +79,30 @@ void Renderer::RenderLightMap(Light* light) {
         d.SetTexture(0, nullptr);
         d.SetFVF(COLORED_VERTEX_FVF);
         SetWorldCameraCenter(light->x, light->y);
+        // Both factors zero write alpha 0 whatever the order, so the blocks go first and the strips
+        // after, each kind joined into one draw by the device. An occluder outside the light's
+        // square casts no shadow into it: its shadow lies further out along the rays from the light.
+        const FloatRect reach{light->x - r, light->x + r, light->y - r, light->y + r};
         Vector2 points[SCRATCH_VERTICES];
-        for (const auto& occluder : occluders_) {
-            if (occluder->castsShadow != 1 || occluder->active != 1) continue;
-            const int count = TransformOccluder(occluder.get(), points);
-            if (count < 3) continue;
+        auto eachCaster = [&](auto&& visit) {
+            for (const auto& occluder : occluders_) {
+                if (occluder->castsShadow != 1 || occluder->active != 1) continue;
+                const int count = TransformOccluder(occluder.get(), points);
+                if (count < 3 || !PolygonOverlapsRect(points, count, reach)) continue;
+                visit(count);
+            }
+        };
+        eachCaster([&](int count) {
             for (int i = 0; i < count; ++i) coloredScratch_[i] = {points[i].x, points[i].y, 0.0f, 0xFFFFFFFFu};
             d.DrawPrimitiveUP(D3DPT_TRIANGLEFAN, static_cast<uint32_t>(count - 2), coloredScratch_,
                               sizeof(ColoredVertex));
+        });
+        eachCaster([&](int count) {
             const int triangles = BuildShadowStrip(points, count, r, coloredScratch_, light->x, light->y);
             if (triangles > 0)
                 d.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, static_cast<uint32_t>(triangles), coloredScratch_,
                                   sizeof(ColoredVertex));
-        }
+        });
         d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALL);
         d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
@@ -99,23 +111,53 @@ void Renderer::RenderLightMap(Light* light) {
     d.SetDepthStencilSurface(depthStencil_);
 }
 
-void Renderer::CompositeLight(Light* light) {
-    if (!light) return;
+bool Renderer::GetLightScreenRect(const Light& light, IntRect& rect) const {
+    const Camera& camera = cameraMode_ == CAMERA_WORLD ? worldCamera_ : screenCamera_;
+    const double width = params_.backBufferWidth, height = params_.backBufferHeight;
+    const double sx = width / camera.w, sy = height / camera.h;
+    const double left = (light.x - light.radius - camera.x) * sx + width / 2;
+    const double right = (light.x + light.radius - camera.x) * sx + width / 2;
+    const double top = (light.y - light.radius - camera.y) * sy + height / 2;
+    const double bottom = (light.y + light.radius - camera.y) * sy + height / 2;
+    if (!(left < right) || !(top < bottom)) return false;  // also a NaN anywhere
+    // A pixel more on every side than the square covers, so rounding never cuts it.
+    auto clamp = [](double v, double max) { return static_cast<int>(std::clamp(v, 0.0, max)); };
+    rect = IntRect{clamp(std::floor(left) - 1, width), clamp(std::floor(top) - 1, height),
+                   clamp(std::ceil(right) + 1, width), clamp(std::ceil(bottom) + 1, height)};
+    return rect.left < rect.right && rect.top < rect.bottom;
+}
+
+bool Renderer::CompositeLight(Light* light) {
+    if (!light) return false;
     if (light->mapStale) RenderLightMapKeepingCamera(light);
     GlDevice& d = *device_;
-    // Clear the back buffer's alpha, then copy the map's alpha over the light's square.
-    d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALPHA);
-    d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
-    d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-    DrawFullScreenQuad();
-    d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-    d.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
-    const FloatRect square{light->x - light->radius, light->x + light->radius, light->y - light->radius,
-                           light->y + light->radius};
-    if (light->lightMap) DrawTexturedRect(light->lightMap, &square);
+    IntRect rect;
+    const bool shown = GetLightScreenRect(*light, rect);
+    if (shown) {
+        // Only the light's square is touched: elsewhere the lit pass that follows is scissored
+        // away, so the alpha there is never read.
+        const IntRect scissor = d.GetScissorRect();
+        const uint32_t scissorOn = d.GetRenderState(D3DRS_SCISSORTESTENABLE);
+        d.SetScissorRect(rect);
+        d.SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+        // Clear the alpha, then copy the map's alpha over the light's square.
+        d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALPHA);
+        d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+        d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+        DrawFullScreenQuad();
+        d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        d.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
+        const FloatRect square{light->x - light->radius, light->x + light->radius, light->y - light->radius,
+                               light->y + light->radius};
+        if (light->lightMap) DrawTexturedRect(light->lightMap, &square);
+        d.SetScissorRect(scissor);
+        d.SetRenderState(D3DRS_SCISSORTESTENABLE, scissorOn);
+    }
+    // The states after a composite are the same whether or not the light showed.
     d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALL);
     // From here until the next reset of the default states, fully transparent texels are dropped.
     d.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
     d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    return shown;
 }

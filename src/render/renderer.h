@@ -132,8 +132,13 @@ public:
     // How many light maps have been drawn since the renderer started (lets tests see that a
     // level's lights are drawn once each).
     int GetLightMapsRendered() const { return lightMapsRendered_; }
-    // Writes the light's map into the back buffer's alpha over the light's square.
-    void CompositeLight(Light* light);
+    // Writes the light's map into the back buffer's alpha over the light's square, and only there:
+    // the lit pass that follows is to be scissored to GetLightScreenRect. A light whose square
+    // misses the view draws nothing and returns false.
+    bool CompositeLight(Light* light);
+    // The back-buffer pixels the light's square covers under the current camera, a pixel wider
+    // on every side and cut to the back buffer; false when that leaves none.
+    bool GetLightScreenRect(const Light& light, IntRect& rect) const;
     Occluder* AddOccluder(const Vector2* vertices, int count, bool castsShadow);
     void RemoveOccluder(Occluder* occluder);
     int TransformOccluder(const Occluder* occluder, Vector2* out) const;

@@ -304,11 +304,17 @@ void LevelGeometry::Render() {
     for (const auto& light : renderer.GetLights()) {
         renderer.SetDepth(0);
         d.SetRenderState(D3DRS_ZENABLE, 0);
-        renderer.CompositeLight(light.get());
+        const bool shown = renderer.CompositeLight(light.get());
         d.SetRenderState(D3DRS_AMBIENT, light->color);
         d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
         d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
         d.SetRenderState(D3DRS_ZENABLE, 1);
+        // A light off the view adds nothing; one in view adds only within its square, the one
+        // place the back buffer's alpha holds its map, so blocks outside the square are left out.
+        IntRect rect;
+        if (!shown || !renderer.GetLightScreenRect(*light, rect)) continue;
+        d.SetScissorRect(rect);
+        d.SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
         const FloatRect square{light->x - light->radius, light->x + light->radius, light->y - light->radius,
                                light->y + light->radius};
         each(true, [&](size_t i, Block* b) {
@@ -319,6 +325,7 @@ void LevelGeometry::Render() {
         });
         each(false, [&](size_t i, Block* b) {
             if (!InLightPass(b->flags) || !(b->flags & BLOCK_ALPHA_BLEND)) return;
+            if (!PolygonOverlapsRect(b->vertices, b->vertexCount, square)) return;
             renderer.SetDepth(depthOf(i));
             DrawBlock(b);
         });

@@ -133,7 +133,10 @@ TEST_F(LightMapTest, TheCompositeWeightsTheAddedColourByTheMap) {
     EXPECT_EQ(f.device().GetRenderState(D3DRS_DESTBLEND), uint32_t(D3DBLEND_INVSRCALPHA));
     EXPECT_EQ(f.Pixel(320, 240) & 0x00FFFFFF, 0u) << "only alpha was written";
     EXPECT_GE(int(f.Pixel(320, 240) >> 24), 240);
-    EXPECT_EQ(f.Pixel(10, 10) >> 24, 0u) << "outside the square the alpha is cleared";
+    EXPECT_EQ(f.Pixel(10, 10) >> 24, 0xFFu) << "outside the square nothing is written";
+    IntRect rect;
+    ASSERT_TRUE(r.GetLightScreenRect(*light, rect));
+    EXPECT_EQ(rect, (IntRect{119, 39, 521, 441})) << "the square 120..520 x 40..440, a pixel wider";
 
     // A lit, non-solid block over the whole view, added as the level geometry does.
     RenderResource* white = r.LoadTexture(dir.folder().WritePng("white.png", 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF)));
@@ -142,9 +145,13 @@ TEST_F(LightMapTest, TheCompositeWeightsTheAddedColourByTheMap) {
     d.SetRenderState(D3DRS_AMBIENT, LIGHT_COLOR);
     d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
     d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    // The lit pass stays within the light's square, where alone the alpha holds its map.
+    d.SetScissorRect(rect);
+    d.SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
     const Vector2 quad[4] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
     const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     r.DrawTexturedPolygon(white, quad, uvs, 4);
+    d.SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
     d.SetRenderState(D3DRS_LIGHTING, 0);
     d.SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
     d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -162,6 +169,29 @@ TEST_F(LightMapTest, TheCompositeWeightsTheAddedColourByTheMap) {
     EXPECT_EQ(f.Pixel(320, 400) & 0x00FFFFFF, 0u) << "shadow below";
     EXPECT_EQ(f.Pixel(10, 10) & 0x00FFFFFF, 0u) << "outside the light";
     r.ReleaseResource(white);
+}
+
+TEST_F(LightMapTest, ALightWhoseSquareMissesTheViewDrawsNothing) {
+    r.RenderLightMap(light);
+    r.SetWorldViewSize(640, 480);
+    f.device().Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    // The square 120..520 x 40..440 against views just past each of its sides.
+    for (const Vector2 centre : {Vector2{-201, 240}, Vector2{841, 240}, Vector2{320, -201}, Vector2{320, 681}}) {
+        r.SetWorldCameraCenter(centre.x, centre.y);
+        IntRect rect;
+        EXPECT_FALSE(r.GetLightScreenRect(*light, rect)) << centre.x << ", " << centre.y;
+        const int draws = f.device().GetDrawCallCount();
+        EXPECT_FALSE(r.CompositeLight(light));
+        EXPECT_EQ(f.device().GetDrawCallCount(), draws);
+        EXPECT_EQ(f.device().GetRenderState(D3DRS_ALPHAFUNC), uint32_t(D3DCMP_GREATER)) << "the states of a composite";
+    }
+    // A sliver in view is drawn, within the back buffer.
+    r.SetWorldCameraCenter(-199, 240);
+    IntRect rect;
+    ASSERT_TRUE(r.GetLightScreenRect(*light, rect));
+    EXPECT_EQ(rect, (IntRect{638, 39, 640, 441}));
+    EXPECT_TRUE(r.CompositeLight(light));
+    EXPECT_EQ(f.device().GetRenderState(D3DRS_SCISSORTESTENABLE), 0u) << "the scissor is as it was";
 }
 
 TEST_F(LightMapTest, AfterACompositeTransparentTexelsAreDroppedUntilTheDefaultsReturn) {
