@@ -112,6 +112,11 @@ void Renderer::RenderLightMap(Light* light) {
 }
 
 bool Renderer::GetLightScreenRect(const Light& light, IntRect& rect) const {
+    IntRect inner;
+    return LightSquareOnScreen(light, rect, inner);
+}
+
+bool Renderer::LightSquareOnScreen(const Light& light, IntRect& outer, IntRect& inner) const {
     const Camera& camera = cameraMode_ == CAMERA_WORLD ? worldCamera_ : screenCamera_;
     const double width = params_.backBufferWidth, height = params_.backBufferHeight;
     const double sx = width / camera.w, sy = height / camera.h;
@@ -120,19 +125,47 @@ bool Renderer::GetLightScreenRect(const Light& light, IntRect& rect) const {
     const double top = (light.y - light.radius - camera.y) * sy + height / 2;
     const double bottom = (light.y + light.radius - camera.y) * sy + height / 2;
     if (!(left < right) || !(top < bottom)) return false;  // also a NaN anywhere
-    // A pixel more on every side than the square covers, so rounding never cuts it.
     auto clamp = [](double v, double max) { return static_cast<int>(std::clamp(v, 0.0, max)); };
-    rect = IntRect{clamp(std::floor(left) - 1, width), clamp(std::floor(top) - 1, height),
-                   clamp(std::ceil(right) + 1, width), clamp(std::ceil(bottom) + 1, height)};
-    return rect.left < rect.right && rect.top < rect.bottom;
+    // Outer: a pixel more on every side than the square covers, so rounding never cuts it.
+    outer = IntRect{clamp(std::floor(left) - 1, width), clamp(std::floor(top) - 1, height),
+                    clamp(std::ceil(right) + 1, width), clamp(std::ceil(bottom) + 1, height)};
+    // Inner: pixels whose centres lie a whole pixel inside the square, so surely covered by it.
+    inner = IntRect{std::max(outer.left, clamp(std::ceil(left) + 1, width)),
+                    std::max(outer.top, clamp(std::ceil(top) + 1, height)),
+                    std::min(outer.right, clamp(std::floor(right) - 1, width)),
+                    std::min(outer.bottom, clamp(std::floor(bottom) - 1, height))};
+    if (inner.left >= inner.right || inner.top >= inner.bottom) inner = IntRect{};
+    return outer.left < outer.right && outer.top < outer.bottom;
+}
+
+void Renderer::ClearAlphaAround(const IntRect& outer, const IntRect& inner) {
+    // The bands of `outer` outside `inner`: above, below, left and right of it.
+    IntRect bands[4] = {{outer.left, outer.top, outer.right, inner.top},
+                        {outer.left, inner.bottom, outer.right, outer.bottom},
+                        {outer.left, inner.top, inner.left, inner.bottom},
+                        {inner.right, inner.top, outer.right, inner.bottom}};
+    if (inner.left >= inner.right) bands[0] = outer, bands[1] = bands[2] = bands[3] = IntRect{};
+    ScreenVertex vertices[24];
+    int n = 0;
+    for (const IntRect& b : bands) {
+        if (b.left >= b.right || b.top >= b.bottom) continue;
+        const float l = float(b.left), t = float(b.top), r = float(b.right), btm = float(b.bottom);
+        const ScreenVertex a{l, t, 0, 1, 0xFFFFFFFFu}, c{r, t, 0, 1, 0xFFFFFFFFu}, e{r, btm, 0, 1, 0xFFFFFFFFu},
+            g{l, btm, 0, 1, 0xFFFFFFFFu};
+        for (const ScreenVertex& v : {a, c, e, a, e, g}) vertices[n++] = v;
+    }
+    if (n == 0) return;
+    device_->SetTexture(0, nullptr);
+    device_->SetFVF(SCREEN_VERTEX_FVF);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<uint32_t>(n / 3), vertices, sizeof(ScreenVertex));
 }
 
 bool Renderer::CompositeLight(Light* light) {
     if (!light) return false;
     if (light->mapStale) RenderLightMapKeepingCamera(light);
     GlDevice& d = *device_;
-    IntRect rect;
-    const bool shown = GetLightScreenRect(*light, rect);
+    IntRect rect, inner;
+    const bool shown = LightSquareOnScreen(*light, rect, inner);
     if (shown) {
         // Only the light's square is touched: elsewhere the lit pass that follows is scissored
         // away, so the alpha there is never read.
@@ -140,11 +173,12 @@ bool Renderer::CompositeLight(Light* light) {
         const uint32_t scissorOn = d.GetRenderState(D3DRS_SCISSORTESTENABLE);
         d.SetScissorRect(rect);
         d.SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
-        // Clear the alpha, then copy the map's alpha over the light's square.
+        // Clear the alpha, then copy the map's alpha over the light's square. The map overwrites
+        // the pixels it surely covers, so only the band around them is cleared.
         d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALPHA);
         d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
         d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-        DrawFullScreenQuad();
+        ClearAlphaAround(rect, inner);
         d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
         d.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
         const FloatRect square{light->x - light->radius, light->x + light->radius, light->y - light->radius,

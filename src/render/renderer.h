@@ -186,6 +186,11 @@ private:
     void DrawTexturedQuad(RenderResource* texture, const FloatRect& rect, const float u[4], const float v[4]);
     // The (x, y) position on the virtual screen of the mouse pointer.
     void GetVirtualCursorPosition(float& x, float& y) const;
+    // The light's square on the back buffer: `outer` as GetLightScreenRect, `inner` the pixels a
+    // whole pixel inside it (empty when none); false when `outer` is empty.
+    bool LightSquareOnScreen(const Light& light, IntRect& outer, IntRect& inner) const;
+    // Clears the alpha of the pixels of `outer` outside `inner`.
+    void ClearAlphaAround(const IntRect& outer, const IntRect& inner);
 
     Camera worldCamera_;
     Camera screenCamera_;

@@ -21,6 +21,9 @@
 namespace {
 
 constexpr float RIGID_BLOCK_DENSITY = 10.0f;
+// Block depths are i / n - 1 over a 0.5..1000 depth range: up to this many blocks they stay at
+// least four steps of the 24-bit depth buffer apart.
+constexpr size_t MAX_REORDERED_BLOCKS = 4096;
 
 }  // namespace
 
@@ -267,6 +270,25 @@ void LevelGeometry::DrawBlock(Block* block) {
     else app.renderer->DrawTexturedPolygon(block->texture, block->vertices, block->texCoords, block->vertexCount);
 }
 
+// Draws opaque blocks under the depth test, each at a depth of its own. No two of them can then
+// meet at a pixel's final colour in an order that matters (unblended, or blended additively with
+// one block passing per pixel), so they go by texture and the device joins each run into one
+// draw. With too many blocks for the depth buffer to keep their depths apart, the order is kept.
+void LevelGeometry::DrawByTexture(std::vector<Drawn>& drawn) {
+    Renderer& renderer = *app.renderer;
+    GlDevice& d = *renderer.GetDevice();
+    if (blocks.size() <= MAX_REORDERED_BLOCKS)
+        std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+            if (a.alphaTest != b.alphaTest) return a.alphaTest < b.alphaTest;
+            return std::less<const RenderResource*>()(a.block->texture, b.block->texture);
+        });
+    for (const Drawn& entry : drawn) {
+        d.SetRenderState(D3DRS_ALPHATESTENABLE, entry.alphaTest);
+        renderer.SetDepth(entry.depth);
+        DrawBlock(entry.block);
+    }
+}
+
 void LevelGeometry::Render() {
     if (!loaded) return;
     Renderer& renderer = *app.renderer;
@@ -285,12 +307,17 @@ void LevelGeometry::Render() {
     d.SetRenderState(D3DRS_AMBIENT, ambientColour);
     d.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     // Opaque pass from the last block to the first; the depth values keep later blocks in front.
+    // The alpha test goes on at the first alpha-tested block and stays on.
+    uint32_t alphaTest = d.GetRenderState(D3DRS_ALPHATESTENABLE);
+    std::vector<Drawn>& opaque = drawnScratch_;
+    opaque.clear();
     each(true, [&](size_t i, Block* b) {
         if (!InOpaquePass(b->flags)) return;
-        if (b->flags & BLOCK_ALPHA_TEST) d.SetRenderState(D3DRS_ALPHATESTENABLE, 1);
-        renderer.SetDepth(depthOf(i));
-        DrawBlock(b);
+        if (b->flags & BLOCK_ALPHA_TEST) alphaTest = 1;
+        opaque.push_back({b, depthOf(i), alphaTest});
     });
+    DrawByTexture(opaque);
+    d.SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
     d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     each(false, [&](size_t i, Block* b) {
         if (!InBlendedPass(b->flags)) return;
@@ -317,12 +344,14 @@ void LevelGeometry::Render() {
         d.SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
         const FloatRect square{light->x - light->radius, light->x + light->radius, light->y - light->radius,
                                light->y + light->radius};
+        std::vector<Drawn>& lit = drawnScratch_;
+        lit.clear();
         each(true, [&](size_t i, Block* b) {
             if (!InLightPass(b->flags) || (b->flags & BLOCK_ALPHA_BLEND)) return;
             if (!PolygonOverlapsRect(b->vertices, b->vertexCount, square)) return;
-            renderer.SetDepth(depthOf(i));
-            DrawBlock(b);
+            lit.push_back({b, depthOf(i), 1});
         });
+        DrawByTexture(lit);
         each(false, [&](size_t i, Block* b) {
             if (!InLightPass(b->flags) || !(b->flags & BLOCK_ALPHA_BLEND)) return;
             if (!PolygonOverlapsRect(b->vertices, b->vertexCount, square)) return;

@@ -66,5 +66,13 @@ private:
     // so the two scale conversions stay inverse.
     void TextureSize(Block* block, float& width, float& height);
     void DrawBlock(Block* block);
+    // A block of an opaque pass with the depth and alpha test it is drawn with.
+    struct Drawn {
+        Block* block;
+        float depth;
+        uint32_t alphaTest;
+    };
+    void DrawByTexture(std::vector<Drawn>& drawn);
+    std::vector<Drawn> drawnScratch_;
     void DestroyBlockObjects(Block* block);
 };
