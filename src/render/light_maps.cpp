@@ -59,6 +59,9 @@ void Renderer::RenderLightMap(Light* light) {
     ++lightMapsRendered_;
     light->mapStale = false;
     GlDevice& d = *device_;
+    // The whole map is drawn, even in the middle of a scissored pass.
+    const uint32_t scissorOn = d.GetRenderState(D3DRS_SCISSORTESTENABLE);
+    d.SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
     d.SetRenderTarget(0, map->renderTarget.surface);
     d.SetDepthStencilSurface(map->renderTarget.depthStencil.get());
     d.Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000u, 1.0f, 0);
@@ -109,6 +112,7 @@ void Renderer::RenderLightMap(Light* light) {
     }
     d.SetRenderTarget(0, backBuffer_);
     d.SetDepthStencilSurface(depthStencil_);
+    d.SetRenderState(D3DRS_SCISSORTESTENABLE, scissorOn);
 }
 
 bool Renderer::GetLightScreenRect(const Light& light, IntRect& rect) const {
