@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/ragdoll_geometry.h"
 #include "platform/image_loader.h"
 #include "render/font_metrics.h"
 #include "world/blocks_file.h"
@@ -164,13 +165,13 @@ TEST(AssetWalk, TheMenuArrowsTipIsItsHotSpot) {
 }
 
 TEST(AssetWalk, CharacterAtlasesHoldEveryPartInsideAClearGutter) {
-    // The texel rectangles of the twelve body parts (head, torso, feet, upper arms, thighs,
-    // forearms, shins); the game stretches each part's outline over its rectangle.
-    const struct {
+    // Each body part's rectangle of the 4 x 4 grid, as the game stretches its outline over it.
+    struct Rect {
         uint32_t x0, y0, x1, y1;
-    } parts[] = {{0, 0, 256, 256},     {256, 0, 384, 256}, {384, 0, 512, 128},   {384, 128, 512, 256},
-                 {0, 256, 128, 384},   {128, 256, 256, 384},   {256, 256, 384, 384}, {384, 256, 512, 384},
-                 {0, 384, 128, 512},   {128, 384, 256, 512},   {256, 384, 384, 512}, {384, 384, 512, 512}};
+    };
+    std::vector<Rect> parts;
+    for (const ragdoll::AtlasCell& c : ragdoll::ATLAS_CELLS)
+        parts.push_back({uint32_t(c.u0 * 512), uint32_t(c.v0 * 512), uint32_t(c.u1 * 512), uint32_t(c.v1 * 512)});
     constexpr uint32_t gutter = 4;
     for (const char* path : {"player/player_default_tex.png", "player/npc_default_tex.png"}) {
         Image atlas;

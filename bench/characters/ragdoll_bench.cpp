@@ -1,0 +1,200 @@
+// Forty living characters at 640 x 480 on the offscreen device:
+// - a tick of their bodies: ApplyPose of all forty (wake, stop, place twelve parts each), against
+//   one world step of the same scene;
+// - a frame drawing the forty bodies (one buffer and one draw each, 960 triangles in all), against
+//   the same 960 triangles drawn by plain OpenGL in one call on the same context.
+// The ratios are printed after the table.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/application.h"
+#include "batched_gl_draw.h"
+#include "characters/ragdoll_body.h"
+#include "characters/ragdoll_rig.h"
+#include "physics/collision_table.h"
+#include "physics/physics_world.h"
+#include "platform/gl_device.h"
+#include "render/render_resource.h"
+#include "render/renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int COLUMNS = 8;
+constexpr int ROWS = 5;
+
+class IdleState : public GameState {
+public:
+    using GameState::GameState;
+    void Update() override {}
+    void Draw() override {}
+    void DrawOverlay() override {}
+};
+
+struct Scene {
+    Scene() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("GAME_HEADLESS_DIALOGS", "1", 0);
+        char pattern[] = "/tmp/ragdoll-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+        for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR))
+            if (entry.path().filename() != "config.cfg") fs::create_symlink(entry.path(), folder / entry.path().filename());
+        std::ofstream(folder / "config.cfg") << "[Renderer]\nFullscreen=0\nWidth=640\nHeight=480\n";
+        if (chdir(folder.c_str()) != 0) std::abort();
+
+        ApplicationOptions options;
+        options.stateFactory = [](Application& a, int) -> std::unique_ptr<GameState> {
+            return std::make_unique<IdleState>(a);
+        };
+        app = std::make_unique<Application>(std::move(options));
+        app->tickDt = 1.0 / 120.0;
+        // A grid of living enemies filling the default 32 x 24 m view, each in its own pose.
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < COLUMNS; ++c) {
+                auto body = std::make_unique<RagdollBody>(*app, phys::b2Vec2(2.0f + 4.0f * c, 2.0f + 4.8f * r), 3.2f,
+                                                          "player/npc_default_tex.png",
+                                                          collision::GROUP_CHARACTER_PARTS, nullptr);
+                body->SetPartCategory(collision::CATEGORY_LIVING_ENEMY_PART);
+                body->SetPartMask(collision::MASK_LIVING_PART);
+                body->SetFacing((r + c) % 2 == 0);
+                bodies.push_back(std::move(body));
+            }
+        }
+    }
+    ~Scene() {
+        bodies.clear();
+        app.reset();
+        std::error_code ignored;
+        fs::current_path("/", ignored);
+        fs::remove_all(folder, ignored);
+    }
+    // A walking sway, different for every body.
+    void Pose(int tick) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            ::Pose& p = bodies[i]->pose;
+            const float t = 0.05f * float(tick) + 0.3f * float(i);
+            p.torso = 0.1f * std::sin(t);
+            p.buleg = 0.5f * std::sin(t);
+            p.fuleg = -p.buleg;
+            p.blleg = p.flleg = 0.3f + 0.3f * std::sin(2.0f * t);
+            p.buarm = -0.4f * std::sin(t);
+            p.fuarm = -p.buarm;
+            p.blarm = p.flarm = -0.5f;
+        }
+    }
+
+    fs::path folder;
+    std::unique_ptr<Application> app;
+    std::vector<std::unique_ptr<RagdollBody>> bodies;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+void BM_ApplyPoseOf40(benchmark::State& state) {
+    Scene& s = TheScene();
+    int tick = 0;
+    for (auto _ : state) {
+        s.Pose(tick++);
+        for (auto& body : s.bodies) body->ApplyPose();
+    }
+    state.counters["parts"] = double(s.bodies.size() * ragdoll::PART_COUNT);
+}
+BENCHMARK(BM_ApplyPoseOf40)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldStep(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        s.app->physics->world->Step(10.0f / 120.0f, 10, 10);
+        s.app->physics->ClearContacts();
+        state.PauseTiming();
+        for (auto& body : s.bodies) body->ApplyPose();  // back in place for the next step
+        state.ResumeTiming();
+    }
+    state.counters["bodies"] = s.app->physics->world->GetBodyCount();
+}
+BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawOf40(benchmark::State& state) {
+    Scene& s = TheScene();
+    Renderer& r = *s.app->renderer;
+    for (auto _ : state) {
+        r.BeginFrame();
+        r.SetCameraMode(CAMERA_WORLD);
+        for (auto& body : s.bodies) body->Draw(0.05f);
+        r.EndFrame();
+        glFinish();
+    }
+    state.counters["triangles"] = double(s.bodies.size() * RagdollBody::kDrawnVertices / 3);
+}
+BENCHMARK(BM_DrawOf40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TrianglesBatched(benchmark::State& state) {
+    Scene& s = TheScene();
+    Renderer& r = *s.app->renderer;
+    // The bodies' own triangles, in virtual-screen pixels under the default world camera.
+    std::vector<float> vertices;
+    for (auto& body : s.bodies) {
+        TexturedVertex v[RagdollBody::kDrawnVertices];
+        body->BuildVertices(v);
+        for (const TexturedVertex& t : v) vertices.insert(vertices.end(), {t.x * 20.0f, t.y * 20.0f, t.u, t.v});
+    }
+    BatchedGlDraw batch(std::move(vertices));
+    RenderResource* atlas = s.bodies[0]->atlas;
+    const FloatRect nothing{0, 0, 0, 0};
+    GLint id = 0;
+    for (auto _ : state) {
+        r.BeginFrame();
+        r.SetCameraMode(CAMERA_WORLD);
+        r.DrawTexturedRect(atlas, &nothing);  // binds the atlas and the back buffer
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &id);
+        batch.Draw(GLuint(id));
+        r.EndFrame();
+        glFinish();
+    }
+    state.counters["triangles"] = double(s.bodies.size() * RagdollBody::kDrawnVertices / 3);
+}
+BENCHMARK(BM_TrianglesBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
+                    run.real_accumulated_time * 1e3 / double(run.iterations);
+    }
+    std::map<std::string, double> ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& ms = reporter.ms;
+    auto ratio = [&](const char* a, const char* b, const char* what) {
+        if (ms.count(a) && ms.count(b) && ms[b] > 0)
+            std::printf("%s: %.3f ms, %.2f x %s (%.3f ms)\n", a, ms[a], ms[a] / ms[b], what, ms[b]);
+    };
+    ratio("BM_ApplyPoseOf40", "BM_WorldStep", "one world step of the scene");
+    ratio("BM_DrawOf40", "BM_TrianglesBatched", "the same triangles in one plain GL call");
+    benchmark::Shutdown();
+    return 0;
+}
