@@ -82,8 +82,8 @@ class Outfit:
 
 PLAYER = Outfit(
     skin=(226, 176, 140), skin_shadow=(186, 132, 100), hair=(40, 31, 28), hair_light=(74, 60, 52),
-    coat=(74, 77, 84), coat_light=(104, 108, 116), coat_dark=(50, 52, 58), shirt=(236, 236, 230),
-    tie=(120, 30, 36), trousers=(40, 40, 47), trousers_light=(60, 60, 70), shoe=(22, 22, 25),
+    coat=(86, 89, 97), coat_light=(122, 126, 135), coat_dark=(58, 60, 67), shirt=(236, 236, 230),
+    tie=(120, 30, 36), trousers=(44, 44, 52), trousers_light=(68, 68, 80), shoe=(22, 22, 25),
     shoe_light=(70, 70, 78), sole=(12, 12, 14), eye=(30, 26, 30), lip=(170, 104, 92))
 
 GUARD = Outfit(
