@@ -18,10 +18,14 @@
 
 Application::Application(ApplicationOptions options)
     : timing(options.clock ? *options.clock : monotonicClock_), stateFactory_(std::move(options.stateFactory)) {
-    // 1-3: the containers start empty; the settings file is "config.cfg" in the current directory,
-    // read once for the display settings, the bindings and the volumes.
+    // The subsystems are made in the order they need each other (the window before the renderer,
+    // the window before input and sound, everything before the first screen); the window title
+    // says which one is starting, so a start-up that hangs shows where.
+    //
+    // The settings file is "config.cfg" in the current directory, read once here for the display
+    // settings, the bindings and the volumes.
     ConfigFile configFile;
-    // 4: the display settings. A negative size is no size at all (not four billion pixels), and no
+    // The display settings. A negative size is no size at all (not four billion pixels), and no
     // graphics device makes a back buffer wider or taller than 16384 pixels.
     const int width = std::clamp(configFile.ReadInt("Renderer", "Width", "640"), 0, 16384);
     const int height = std::clamp(configFile.ReadInt("Renderer", "Height", "480"), 0, 16384);
@@ -30,14 +34,14 @@ Application::Application(ApplicationOptions options)
     const bool use32Bit = configFile.ReadInt("Renderer", "Use32Bit", "1") != 0;
     const bool vsync = configFile.ReadInt("Renderer", "VSync", "0") != 0;
 
-    // 5: the window, one pixel wider and taller than the back buffer.
+    // The window, one pixel wider and taller than the back buffer.
     window = std::make_unique<MainWindow>();
     if (!window->Create(IntRect{-1, -1, width, height}, fullscreen)) {
         ShowErrorAndExit(nullptr, "CreateDevice failed", "Direct3D Renderer Error", -3);
     }
     window->Show();
 
-    // 6: the renderer.
+    // The renderer.
     RendererConfig config;
     config.window = window.get();
     config.width = static_cast<uint32_t>(width);
@@ -48,28 +52,28 @@ Application::Application(ApplicationOptions options)
     renderer = std::make_unique<Renderer>(timing, config);
     window->SetTitle("Input starting");
 
-    // 7: input and the key bindings.
+    // Input and the key bindings.
     input = std::make_unique<InputSystem>(window.get());
     SetDefaultBindings();
     LoadBindings(configFile);
     window->SetTitle("Sound system starting");
 
-    // 8: sound and the four volumes.
+    // Sound and the four volumes.
     sound = std::make_unique<SoundSystem>(window.get());
     sound->SetMasterVolume(configFile.ReadFloat("Sound", "MasterVolume", "1.0"));
     sound->SetMusicVolume(configFile.ReadFloat("Sound", "MusicVolume", "0.8"));
     sound->SetSoundVolume(configFile.ReadFloat("Sound", "SoundVolume", "0.9"));
     sound->SetVoiceVolume(configFile.ReadFloat("Sound", "VoiceVolume", "1.0"));
 
-    // 9: every key exists in the file from the first start on.
+    // Written back at once, so every key exists in the file from the first start on.
     SaveConfig(configFile);
 
-    // 10-11: physics and the GUI.
+    // Physics and the GUI.
     window->SetTitle("Physics starting");
     physics = std::make_unique<PhysicsWorld>(-4096.0f, -4096.0f, 4096.0f, 4096.0f);
     gui = std::make_unique<GuiManager>(renderer.get(), input.get(), window.get());
 
-    // 12-13: the shared settings and the clocks.
+    // The shared settings and the clocks.
     stateChangePending = false;
     settings["LevelName"] = "level/test_level/test_level.lev";
     timeScale = 1.0;
@@ -79,10 +83,10 @@ Application::Application(ApplicationOptions options)
     fps = 0;
     fpsTimer = 0;
 
-    // 14: the hint window, the first root of the GUI so every later widget draws over it.
+    // The hint window, the first root of the GUI so every later widget draws over it.
     hintWindow = CreateHintWindow(*gui, this);
 
-    // 15: the first screen.
+    // The first screen.
     window->SetTitle("Game ready");
     CreateState(STATE_MAIN_MENU);
     window->SetTitle("^_^");

@@ -10,6 +10,14 @@ struct OggVorbis_File;
 
 // An Ogg Vorbis file decoded by vorbisfile, which reads the file through our own callbacks on a
 // binary file stream. The decoder is cleared on every path, including a failed open.
+//
+// How it differs from the library underneath, and why:
+// - The file is a std::ifstream that this object owns, read through callbacks instead of a FILE*
+//   handed to ov_open; closing is ours, so the library's close callback does nothing.
+// - Read always yields 16-bit signed little-endian samples, what the sound device's buffers take,
+//   and caps a request at INT_MAX bytes (ov_read counts in int).
+// - Channels and Rate are those of the stream's first link; a chained file's later links are
+//   decoded as they come, in the first link's format.
 class OggStream {
 public:
     OggStream();

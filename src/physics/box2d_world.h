@@ -1,7 +1,8 @@
 #pragma once
 
-// The physics adapter: the 2.0-series world interface the game is written against, over the
-// Box2D 2.4.1 library. Only this folder sees the library's headers.
+// The physics adapter: the game calls Box2D the way its 2.0 series was called (shapes made from
+// definitions on bodies, contacts reported point by point) and the adapter runs those calls on the
+// Box2D 2.4.1 library Debian ships. Only this folder sees the library's headers.
 //
 // How it differs from the library underneath, and why:
 // - Bodies are static while their mass is 0; the mass comes from the body definition, SetMass or

@@ -4,9 +4,9 @@
 
 class MainWindow;
 
-// The vocabulary of the game's graphics device: the render states, formats and results its
-// drawing code was designed against. The names are the ones the drawing code uses; the values are
-// this layer's own.
+// The vocabulary of the game's graphics device: the render states, formats and results the
+// drawing code sets and reads, named as the drawing code names them. The values are this layer's
+// own; the OpenGL device translates each state into GL calls when it is applied.
 
 // Results of device calls.
 enum DeviceResult : int {

@@ -13,6 +13,15 @@ union SDL_Event;
 // order, with the window messages of that pump; the main loop, the renderer and the GUI read the
 // same records during the frame. The client area is one pixel wider and taller than the back
 // buffer, as the application asks for the rectangle (-1, -1)..(Width, Height).
+//
+// How it differs from SDL underneath, and why:
+// - The messages are SDL's events of one pump, each translated into the game's window messages
+//   with the time of the pump and the pointer's position on the screen; SDL sends nothing at
+//   creation, so Create records WM_CREATE itself.
+// - Full screen is a borderless window covering the desktop with the picture stretched; the
+//   display mode never changes, so nothing has to be restored after a crash.
+// - SDL's pointer is hidden (the renderer draws the game's cursor), and confining uses SDL's
+//   window grab, which holds the pointer in the client area: the rectangle argument is that area.
 class MainWindow {
 public:
     MainWindow() = default;

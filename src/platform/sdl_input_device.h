@@ -5,11 +5,15 @@
 class MainWindow;
 union SDL_Event;
 
-// The keyboard and mouse of the game window over SDL. It keeps its own scan-code array from the
-// key events the window's pump takes (not SDL's keyboard state, so the events a test pushes count
-// like real ones), the buttons from button events, and sums motion and wheel between reads. The
-// window's focus events tell the foreground; each focus change resynchronises the keys, so a key
-// released while another window had the focus does not stay down.
+// The keyboard and mouse of the game window over SDL, read in the shape of a scan-code array and
+// a relative mouse record.
+//
+// How it differs from SDL underneath, and why:
+// - The scan-code array is its own, kept from the key events the window's pump takes, not SDL's
+//   keyboard state, so the events a test pushes count like real ones. Buttons come from button
+//   events; motion and wheel are summed between reads.
+// - The window's focus events tell the foreground; each focus change resynchronises the keys, so
+//   a key released while another window had the focus does not stay down.
 class SdlInputDevice : public InputDevice {
 public:
     explicit SdlInputDevice(MainWindow& window);

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-// Ids of the window messages the game reacts to. The values are the ones the game's design was
-// written against, so recorded messages read the same in every layer and in tests.
+// Ids of the window messages the game reacts to. The platform layer turns SDL's events into these
+// fixed numbers, so the game, its tests and a recorded message list never depend on SDL's own
+// event codes.
 enum WindowMessageId : uint32_t {
     WM_CREATE = 0x0001,
     WM_MOVE = 0x0003,

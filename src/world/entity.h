@@ -1,7 +1,8 @@
 #pragma once
 
-// The base of every object that lives in a level. The eight virtual slots keep their order;
-// classes that add operations append them after these.
+// The base of every object that lives in a level. The entity manager starts, ticks and draws it
+// through the virtual operations below and deletes it through the destructor; a kind that needs
+// operations of its own (characters, weapons, triggers) adds them in its own class.
 
 #include <string>
 
@@ -38,7 +39,7 @@ public:
     virtual void Render() {}
     // Screen-space drawing under the screen camera.
     virtual void RenderHUD() {}
-    // Kept for the slot layout; nothing overrides or calls them.
+    // Two spare operations: no kind overrides them and nothing calls them yet.
     virtual void ReservedHookA(void* argument) { (void)argument; }
     virtual void ReservedHookB(void* argument) { (void)argument; }
     // A trigger activates its target; true when the entity did something.
