@@ -235,7 +235,8 @@ TEST_F(RagdollDrawingTest, TheAtlasEdgeDoesNotWrapIntoTheOppositeSide) {
 }
 
 TEST_F(RagdollDrawingTest, ShippedAtlasesShowArtAndMirrorAboutTheRoot) {
-    std::vector<uint32_t> sheet(4 * 200 * 300, 0xFF000000);
+    // Four 200 x 300 panels magnified four times, and below them the figures at the game's scale.
+    std::vector<uint32_t> sheet(800 * 400, 0xFF000000);
     int panel = 0;
     for (const char* atlas : {"player/player_default_tex.png", "player/npc_default_tex.png"}) {
         SCOPED_TRACE(atlas);
@@ -285,7 +286,18 @@ TEST_F(RagdollDrawingTest, ShippedAtlasesShowArtAndMirrorAboutTheRoot) {
                 for (int x = 0; x < 200; ++x)
                     sheet[size_t(y) * 800 + size_t(panel * 200 + x)] =
                         frames[side][size_t(y + 100) * 640 + size_t(x + 220)] | 0xFF000000u;  // shown opaque
+        Look(b2Vec2(root.x, 7.0f), 640, 480);
+        for (bool right : {true, false}) {
+            body->SetFacing(right);
+            Render(*body);
+            const std::vector<uint32_t> frame = Frame();
+            const int left = (panel - (right ? 2 : 1)) * 200 + 50;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    sheet[size_t(300 + y) * 800 + size_t(left + x)] = frame[size_t(y + 190) * 640 + size_t(x + 270)] | 0xFF000000u;
+            renderer().EndFrame();
+        }
     }
     WriteTestFile(std::string(RAGDOLL_SHEET_DIR) + "/ragdoll_contact_sheet.png",
-                  EncodeTestImage(TestImageFormat::Png, 800, 300, sheet));
+                  EncodeTestImage(TestImageFormat::Png, 800, 400, sheet));
 }
