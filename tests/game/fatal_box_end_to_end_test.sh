@@ -7,12 +7,7 @@
 set -euo pipefail
 game=$1
 data=$2
-
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed (scripts/install-deps installs it): skipped"
-  exit 77
-fi
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps installs it)"; exit 1; }
+source "$(dirname "$0")/../private_x_server.sh"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -25,14 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-read -r -t 20 display <&3 || true
-exec 3>&-
-[ -n "$display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
+start_private_x_server "$work/xvfb.log" || exit $?
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps installs it)"; exit 1; }
 
 # The data tree linked in, except the prolog level that "Start game" loads.
 mkdir -p "$work/run/level"

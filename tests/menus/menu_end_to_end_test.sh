@@ -5,12 +5,7 @@
 set -euo pipefail
 game=$1
 data=$2
-
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed (scripts/install-deps installs it): skipped"
-  exit 77
-fi
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps installs it)"; exit 1; }
+source "$(dirname "$0")/../private_x_server.sh"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -22,15 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server picks a free display itself and writes its number to the pipe.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-read -r -t 20 display <&3 || true
-exec 3>&-
-[ -n "$display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
+start_private_x_server "$work/xvfb.log" || exit $?
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps installs it)"; exit 1; }
 
 # A working directory with the data tree linked in and a windowed configuration.
 mkdir "$work/run"
