@@ -5,6 +5,7 @@
 // level's view holds them) and 8 point lights of radius 200 in two rows.
 
 #include "app/application.h"
+#include "render/renderer.h"
 #include "world/block_flags.h"
 #include "world/entity_manager.h"
 #include "world/level_geometry.h"
@@ -13,8 +14,8 @@
 inline constexpr int LIT_GRID_BLOCKS = 1000;
 inline constexpr int LIT_GRID_LIGHTS = 8;
 
-// Adds the blocks to `level` (marked loaded) and the lights to `manager`. Run in a directory that
-// holds the data tree's level/tex and engine folders.
+// Adds the blocks to `level` (marked loaded) and the lights to `manager`, and draws the lights'
+// maps. Run in a directory that holds the data tree's level/tex and engine folders.
 inline void BuildLitBlockGrid(Application& app, EntityManager& manager, LevelGeometry& level) {
     level.loaded = true;
     const char* textures[] = {"level/tex/concrete.png", "level/tex/stone.png", "level/tex/glass.png",
@@ -38,4 +39,6 @@ inline void BuildLitBlockGrid(Application& app, EntityManager& manager, LevelGeo
         const float x = 80.0f + float(i % 4) * 160, y = 120.0f + float(i / 4) * 240;
         manager.Add(new StaticPointLight(app, 0xFFFFC080, 200, x, y));
     }
+    // As a level load does once its entities are in: every map drawn once, before any frame.
+    app.renderer->RebuildLightMaps();
 }
