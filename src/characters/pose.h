@@ -5,8 +5,6 @@
 // part (the torso's to the body's base angle). Positive angles turn clockwise on screen; all zero
 // stands upright facing right with every limb hanging straight down.
 
-#include <initializer_list>
-
 struct Pose {
     float xpos = 0.0f;
     float ypos = 0.0f;
@@ -24,10 +22,22 @@ struct Pose {
     float ffoot = 0.0f;
 };
 
+constexpr int POSE_CHANNELS = 14;
+// The channels in file order: xpos, ypos, then the twelve angles.
+inline constexpr float Pose::*POSE_CHANNEL[POSE_CHANNELS] = {
+    &Pose::xpos,  &Pose::ypos,  &Pose::head,  &Pose::torso, &Pose::buarm, &Pose::fuarm, &Pose::blarm,
+    &Pose::flarm, &Pose::buleg, &Pose::fuleg, &Pose::blleg, &Pose::flleg, &Pose::bfoot, &Pose::ffoot,
+};
+// The channel names, as the animation editor shows them.
+inline constexpr const char* POSE_CHANNEL_NAME[POSE_CHANNELS] = {
+    "xpos", "ypos", "head", "torso", "buarm", "fuarm", "blarm",
+    "flarm", "buleg", "fuleg", "blleg", "flleg", "bfoot", "ffoot",
+};
+
+// The angle between a and b along the shorter arc at fraction t, always within -pi..pi (the
+// spherical interpolation of the two directions); a itself when a equals b exactly.
+float LerpAngle(float a, float b, float t);
+// out = a blended toward b by t: the offsets linearly, the angles by LerpAngle.
+void LerpPose(const Pose& a, Pose& out, const Pose& b, float t);
 // The pose of a left-facing character: xpos and the twelve angles negated, ypos kept.
-inline void MirrorPose(Pose& pose) {
-    pose.xpos = -pose.xpos;
-    for (float* angle : {&pose.head, &pose.torso, &pose.buarm, &pose.fuarm, &pose.blarm, &pose.flarm, &pose.buleg,
-                         &pose.fuleg, &pose.blleg, &pose.flleg, &pose.bfoot, &pose.ffoot})
-        *angle = -*angle;
-}
+void MirrorPose(Pose& pose);
