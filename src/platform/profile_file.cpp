@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/data_file.h"
 
@@ -181,7 +182,7 @@ bool BelongsToARunningSave(const std::string& suffix) {
         if (suffix[i] < '0' || suffix[i] > '9') return false;
         pid = pid * 10 + (suffix[i] - '0');
     }
-    if (pid == ::getpid()) return false;
+    if (pid <= 0 || pid == ::getpid()) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
@@ -190,9 +191,9 @@ bool BelongsToARunningSave(const std::string& suffix) {
 void RemoveStaleTemporaries(const std::string& path) {
     const std::string folder = FolderOf(path);
     const std::string prefix = NameOf(path) + ".tmp";
-    DIR* dir = ::opendir(folder.c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name.size() < prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         if (BelongsToARunningSave(name.substr(prefix.size()))) continue;
@@ -200,7 +201,6 @@ void RemoveStaleTemporaries(const std::string& path) {
         struct stat info {};
         if (::lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(full.c_str());
     }
-    ::closedir(dir);
 }
 
 void SyncFolder(const std::string& path) {
@@ -297,9 +297,4 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     if (file.Load() == PROFILE_UNREADABLE) return false;
     file.Write(section, key, value);
     return file.Save() == PROFILE_SAVED;
-}
-
-bool CanReadFile(const std::string& path) {
-    ProfileFile file(path);
-    return file.Load() == PROFILE_LOADED;
 }

@@ -97,6 +97,3 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 // ends before the first one.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
-
-// The file exists, is a regular file and can be read as a settings file.
-bool CanReadFile(const std::string& path);

@@ -279,7 +279,6 @@ TEST(ProfileFile, AFifoOrAFolderInPlaceOfTheFileIsUnreadableAndStays) {
         ProfileFile file(FILE_NAME);
         EXPECT_EQ(file.Load(), PROFILE_UNREADABLE);
         EXPECT_EQ(file.Read("A", "k", "default"), "default");
-        EXPECT_FALSE(CanReadFile(FILE_NAME));
         file.Write("A", "k", "1");
         EXPECT_EQ(file.Save(), PROFILE_SAVE_REFUSED);
         EXPECT_EQ(std::filesystem::is_fifo(FILE_NAME), fifo);
