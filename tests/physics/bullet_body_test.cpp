@@ -90,3 +90,31 @@ TEST(BulletBody, ParkingByFilterDataAloneEndsTheContactAndMakesNoNewOne) {
     EXPECT_EQ(t.recorder.Count('A', second->GetShapeList()), 0);
     EXPECT_EQ(t.recorder.Count('P'), 0);
 }
+TEST(BulletBody, ForcesAndImpulsesWakeASleepingBody) {
+    TestWorld t(b2Vec2(0.0f, 0.5f));
+    {  // the anti-gravity force on a bullet that fell asleep
+        b2Body* bullet = LaunchBullet(t.world, b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f), nullptr);
+        bullet->PutToSleep();
+        ASSERT_TRUE(bullet->IsSleeping());
+        bullet->ApplyForce(b2Vec2(0.0f, -1.0f), bullet->GetPosition());
+        EXPECT_FALSE(bullet->IsSleeping());
+        t.world.Step(1.0f / 12.0f, 10, 10);
+        EXPECT_NEAR(bullet->GetLinearVelocity().y, 0.0f, 1e-6f) << "the force cancelled gravity";
+    }
+    {  // the push on a sleeping 1 x 1 m rigid block of density 10
+        b2Body* block = DynamicBox(t.world, 10.0f, 0.0f, 0.5f, 0.5f, 10.0f);
+        block->PutToSleep();
+        ASSERT_TRUE(block->IsSleeping());
+        block->ApplyImpulse(b2Vec2(2.5f, 0.0f), block->GetWorldCenter());
+        EXPECT_FALSE(block->IsSleeping());
+        EXPECT_NEAR(block->GetLinearVelocity().x, 0.25f, 1e-6f);
+    }
+    {  // a static body ignores both
+        b2Body* wall = StaticBox(t.world, 20.0f, 0.0f, 1.0f, 1.0f);
+        wall->ApplyImpulse(b2Vec2(2.5f, 0.0f), wall->GetPosition());
+        wall->ApplyForce(b2Vec2(2.5f, 0.0f), wall->GetPosition());
+        t.world.Step(1.0f / 12.0f, 10, 10);
+        EXPECT_EQ(wall->GetPosition().x, 20.0f);
+        EXPECT_EQ(wall->GetLinearVelocity().x, 0.0f);
+    }
+}

@@ -85,6 +85,33 @@ TEST_F(BulletTest, ABulletFliesLevelAt1000PixelsPerGameSecondAndParksAtAStaticBl
     EXPECT_EQ(board->events.size(), 1u);
 }
 
+TEST_F(BulletTest, APushWakesASleepingRigidBlockAndOnlyItsShapeNamesAnEffect) {
+    // A 1 x 1 m block of density 10 (10 kg), asleep; a rigid block carries the smoke effect, a
+    // plain box (user data 0) none.
+    for (const bool smoke : {true, false}) {
+        SCOPED_TRACE(smoke);
+        phys::b2Body* block = Box(8.0f, 0.0f, 0.0f);
+        phys::b2Shape* shape = block->GetShapeList();
+        shape->SetDensity(10.0f);
+        block->SetMassFromShapes();
+        shape->SetFilterData(collision::FILTER_RIGID_BLOCK);
+        shape->SetUserData(HitEffectToUserData(smoke ? HIT_SMOKE : HIT_NONE));
+        block->AllowSleeping(true);
+        block->PutToSleep();
+        ASSERT_TRUE(block->IsSleeping());
+        const int before = Smoke().LiveCount();
+        BulletManager pool(app(), nullptr, 1);
+        ASSERT_NE(Launch(pool, 1000, 0.0f, 0.0f, 1.0f, 0.0f), nullptr);
+        ASSERT_LE(FlyUntilParked(pool, 0), 30);
+        // 0.5 x the launch velocity as impulse: 2.5 N s on 10 kg.
+        EXPECT_NEAR(block->GetLinearVelocity().x, 0.25f, 0.01f);
+        EXPECT_FALSE(block->IsSleeping());
+        EXPECT_EQ(Smoke().LiveCount() - before, smoke ? 6 : 0);
+        world().DestroyBody(block);
+        bodies.pop_back();
+    }
+}
+
 TEST_F(BulletTest, TheHoldersOwnPartsAreNeverTouchedAnotherOwnersPartsBleed) {
     Entity holder(app()), enemy(app());
     BodyUserData own{"TORSO", nullptr, &holder, BODY_PART}, other{"TORSO", nullptr, &enemy, BODY_PART};
