@@ -1,6 +1,8 @@
 // Inventories and the player's equipment, with real weapons in a real world.
 #include <gtest/gtest.h>
 
+#include "platform/gl_device.h"
+#include "render/renderer.h"
 #include "weapons/bullet_manager.h"
 #include "weapons/inventory.h"
 #include "weapons/pistol.h"
@@ -180,6 +182,39 @@ TEST_F(InventoryTest, ReleasingTheTriggerReloadsAnEmptyMagazine) {
     w.cooldown = 0;
     inv.ReloadCurrent();
     EXPECT_EQ(w.loaded, 13);
+}
+
+TEST_F(InventoryTest, EveryCarriedWeaponIsPlacedOnlyTheCurrentOneDrawnByItsHolder) {
+    Inventory& inv = player.inventory;
+    Pistol& a = Make<Pistol>();
+    Smg& b = Make<Smg>();
+    Pistol& loose = Make<Pistol>();
+    inv.AddWeapon(&a);
+    inv.AddWeapon(&b);
+    inv.Select(1);
+    inv.PlaceAll(phys::b2Vec2(4.0f, 5.0f), 1.0f, true);
+    for (Weapon* w : {static_cast<Weapon*>(&a), static_cast<Weapon*>(&b)}) {
+        EXPECT_EQ(w->body->GetPosition().x, 4.0f);
+        EXPECT_EQ(w->body->GetAngle(), 1.0f);
+        EXPECT_TRUE(w->facingLeft);
+    }
+    EXPECT_FALSE(loose.facingLeft);
+
+    Renderer& r = *app().renderer;
+    GlDevice& d = *r.GetDevice();
+    ASSERT_EQ(r.BeginFrame(), 1);
+    auto Draws = [&](const std::function<void()>& draw) {
+        const int before = d.GetDrawCallCount();
+        draw();
+        return d.GetDrawCallCount() - before;
+    };
+    EXPECT_EQ(Draws([&] { a.Render(); }), 0) << "carried: its holder draws it";
+    EXPECT_EQ(Draws([&] { b.Render(); }), 0);
+    EXPECT_EQ(Draws([&] { loose.Render(); }), 1) << "loose: it draws itself";
+    EXPECT_EQ(Draws([&] { inv.Render(); }), 1) << "the current one";
+    inv.Select(-1);
+    EXPECT_EQ(Draws([&] { inv.Render(); }), 0) << "bare hands";
+    r.EndFrame();
 }
 
 TEST_F(InventoryTest, ReachIsLooseWeaponsUnderTwoAndAHalfMetresFirstFiveOnly) {
