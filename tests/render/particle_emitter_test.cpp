@@ -194,6 +194,27 @@ TEST_F(EmitterTest, VerticesHoldTheLiveSlotsWithTheirSizeAndTheLockCoversThem) {
     EXPECT_TRUE(e->VertexBuffer()->created) << "made at once";
 }
 
+TEST_F(EmitterTest, OnlyLiveSlotsAreWrittenAndLocked) {
+    auto e = Emitter(4);
+    e->spread = 0;
+    e->oneShot = true;
+    e->interval = 100;
+    const double lives[3] = {1.0, 0.02, 1.0};  // slots 0, 1, 2; slot 1 dies first
+    for (int slot = 0; slot < 3; ++slot) {
+        e->lifetime = lives[slot];
+        e->x = float(10 * (slot + 1));
+        e->emissionCount = 0;
+        e->Burst();
+    }
+    for (int i = 0; i < 3; ++i) e->Update(TICK);
+    ASSERT_EQ(e->LiveCount(), 2);
+    EXPECT_EQ(e->LockBytes(), 2u * 20);
+    ParticleVertex v[4];
+    ASSERT_EQ(e->FillVertices(v), 2);
+    EXPECT_EQ(v[0].x, 10.0f);
+    EXPECT_EQ(v[1].x, 30.0f) << "slot 2, past the dead slot 1";
+}
+
 TEST_F(EmitterTest, AnEmitterWithoutSlotsNeverEmitsNorHoldsABuffer) {
     auto e = Emitter(0);
     e->interval = 0;
