@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gl_device.h"
+#include "platform/mip_levels.h"
 
 GlSurface::~GlSurface() {
     if (device_) device_->Forget(this);
@@ -42,7 +43,20 @@ void GlTexture::Upload(const uint32_t* pixels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA,
                     GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-    if (levels_ > 1) glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are built here rather than by the driver, which would first compile a
+    // shader of its own for the job.
+    const uint32_t* level = pixels;
+    uint32_t w = width_, h = height_;
+    std::vector<uint32_t> halves[2];
+    for (uint32_t n = 1; n < levels_; ++n) {
+        std::vector<uint32_t>& half = halves[n % 2];
+        HalveMipLevel(level, w, h, half);
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(n), 0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
+                        GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, half.data());
+        level = half.data();
+    }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 }
 
