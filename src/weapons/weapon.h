@@ -44,7 +44,7 @@ public:
     virtual void Reload();
     virtual void RenderEffects() {}
     virtual void UpdateEffects() {}
-    // Muzzle flash and tracer of the shot that launched `bullet`.
+    // Muzzle flash and tracer of the last shot, at the pool's most recently fired bullet.
     virtual void EmitShotEffects() {}
     // The sprite over the body's box, then the bullets and effects.
     virtual void RenderSprite();
