@@ -9,6 +9,9 @@
 
 #include "characters/pose.h"
 
+// An overlay channel holding this value leaves the channel to the main animation.
+constexpr float OVERLAY_PASS_THROUGH = 64.0f;
+
 struct KeyFrame {
     Pose pose;
     float time = 0.0f;  // frames from the start of the animation

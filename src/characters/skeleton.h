@@ -23,8 +23,7 @@ struct ContactRecord;
 
 class Skeleton : public Entity {
 public:
-    // An overlay channel holding this value leaves the channel to the main animation.
-    static constexpr float kOverlayPassThrough = 64.0f;
+    static constexpr float kOverlayPassThrough = OVERLAY_PASS_THROUGH;
     static constexpr float kFramesPerSecond = 60.0f;
     static constexpr float kBlendPerSecond = 10.0f;
     static constexpr float kBlendDone = 1e-5f;  // a blend weight below this is over
