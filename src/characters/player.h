@@ -188,6 +188,8 @@ public:
     std::vector<ActionItem> actionItems;
     float cameraFocus[2] = {0, 0};  // world pixels
 
+    // The action whose start step ran last (the step may have ended it at once).
+    int lastStartedAction = ACTION_NONE;
     // Bullet records already taken as damage since the contact buffer was last emptied.
     AppliedContacts appliedHits;
     // The fractions of the last ground probe's three casts (2: no hit), left, centre, right.
@@ -235,6 +237,7 @@ private:
     void SlowMotion(Tick& t);
     // The aiming and weapon half.
     void CameraAndAim(Tick& t);
+    void AimFromShoulder(Tick& t);
     void AimArm(Tick& t);
     void WeaponKeys(Tick& t);
     void PlaceBody(Tick& t);

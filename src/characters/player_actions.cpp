@@ -50,6 +50,7 @@ void Player::StartWeaponChange() {
 }
 
 void Player::StartAction() {
+    lastStartedAction = action;
     switch (action) {
         case ACTION_CYCLE_NEXT:
         case ACTION_CYCLE_PREV:

@@ -96,6 +96,10 @@ void Player::CameraAndAim(Tick& t) {
     // The cursor where the camera will show it, centred on the new focus.
     t.cursorWorldX = cursorX + cameraFocus[0] - w / 2;
     t.cursorWorldY = cursorY + cameraFocus[1] - h / 2;
+    AimFromShoulder(t);
+}
+
+void Player::AimFromShoulder(Tick& t) {
     t.shoulder = Ragdoll()->joints[ragdoll::JOINT_FRONT_SHOULDER]->GetAnchor1();
     const float fs = FacingSign();
     const float dx = t.cursorWorldX - t.shoulder.x * 20, dy = t.cursorWorldY - t.shoulder.y * 20;

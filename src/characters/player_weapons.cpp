@@ -17,6 +17,9 @@ void Player::AimArm(Tick& t) {
     Weapon* weapon = inventory->CurrentWeapon();
     if (weapon && !weaponLock && action != ACTION_CYCLE_NEXT && action != ACTION_CYCLE_PREV &&
         action != ACTION_SELECT_WEAPON) {
+        // The shoulder where this tick's pose put it: the world step may have pushed the torso
+        // (an arm aimed beyond the shoulder's limit), and the pose has placed it back since.
+        AimFromShoulder(t);
         const float dx = t.cursorWorldX - t.shoulder.x * 20, dy = t.cursorWorldY - t.shoulder.y * 20;
         const float distance = std::sqrt(dx * dx + dy * dy);
         const phys::b2Vec2 muzzle(Weapon::kMuzzleX * 20, Weapon::kMuzzleY * 20);
@@ -102,10 +105,12 @@ void Player::TakeBulletDamage() {
     ContactRecord* hit[1] = {nullptr};
     const uint8_t part = Ragdoll()->HitPart(hit, AppliedContacts::AcceptNew, &appliedHits);
     if (!part || !hit[0]) return;
-    // A record is taken once, however many ticks its frame runs; the record itself stays as it is.
-    appliedHits.MarkApplied(*hit[0]);
     const auto* first = static_cast<const BodyUserData*>(hit[0]->shape1->GetBody()->GetUserData());
-    const phys::b2Shape* partShape = first && first->owner == this ? hit[0]->shape1 : hit[0]->shape2;
+    const bool partFirst = first && first->owner == this;
+    const phys::b2Shape* partShape = partFirst ? hit[0]->shape1 : hit[0]->shape2;
+    // A hit is taken once, however many ticks its frame runs and however many records the shot
+    // made; the records themselves stay as they are.
+    appliedHits.MarkApplied(*hit[0], partFirst ? hit[0]->shape2 : hit[0]->shape1);
     const phys::b2Vec2 push = VelocityOnto(*hit[0], partShape);
     const float amount = std::sqrt(push.x * push.x + push.y * push.y) * 0.4f;
     body->ApplyImpulse(0.25f * push, hit[0]->position);

@@ -15,11 +15,11 @@ bool AppliedContacts::IsApplied(const ContactRecord& record) const {
     if (clearCount_ != world_.clearCount) return false;  // emptied since: nothing applied yet
     const int index = IndexOf(record);
     for (int i = 0; i < count_; ++i)
-        if (indices_[i] == index) return true;
+        if (indices_[i] == index || record.Touches(sources_[i])) return true;
     return false;
 }
 
-void AppliedContacts::MarkApplied(const ContactRecord& record) {
+void AppliedContacts::MarkApplied(const ContactRecord& record, const phys::b2Shape* source) {
     const int index = IndexOf(record);
     if (index < 0) return;
     if (clearCount_ != world_.clearCount) {
@@ -27,6 +27,7 @@ void AppliedContacts::MarkApplied(const ContactRecord& record) {
         count_ = next_ = 0;
     }
     indices_[next_] = index;
+    sources_[next_] = source;
     next_ = (next_ + 1) % kCapacity;
     if (count_ < kCapacity) ++count_;
 }

@@ -4,7 +4,9 @@
 // through every tick of that frame, so a hit found by one tick is found again by the next; damage
 // taken from a record must be taken once. The records themselves are never changed (the bullet
 // pools read them later in the same tick): the character remembers the indices it applied, and
-// forgets them when the buffer has been emptied since.
+// forgets them when the buffer has been emptied since. It also remembers the shape that made each
+// hit: one bullet through two overlapping parts (both feet), or touching one at two points, makes
+// several records, and is still one hit.
 
 #include <cstdint>
 
@@ -17,12 +19,14 @@ public:
     explicit AppliedContacts(const PhysicsWorld& world) : world_(world) {}
 
     // A predicate for PhysicsWorld::FindContactIf with this object as the context: the record is
-    // foreign (IsForeignContact) and has not been marked applied since the last emptying.
+    // foreign (IsForeignContact), has not been marked applied since the last emptying, and does
+    // not touch the source of a record marked since then.
     static bool AcceptNew(const ContactRecord& record, void* context);
     bool IsApplied(const ContactRecord& record) const;
-    // Remembers the record as applied; a record outside the buffer is ignored. When the list is
-    // full the oldest entry makes room.
-    void MarkApplied(const ContactRecord& record);
+    // Remembers the record as applied, with `source`, the record's shape that is not the
+    // character's own; a record outside the buffer is ignored. When the list is full the oldest
+    // entry makes room.
+    void MarkApplied(const ContactRecord& record, const phys::b2Shape* source);
 
 private:
     int IndexOf(const ContactRecord& record) const;
@@ -30,6 +34,7 @@ private:
     const PhysicsWorld& world_;
     uint32_t clearCount_ = 0;
     int indices_[kCapacity] = {};
+    const phys::b2Shape* sources_[kCapacity] = {};
     int count_ = 0;
     int next_ = 0;
 };

@@ -15,10 +15,12 @@
 
 #include "audio/fake_sound_device.h"
 #include "audio/sound_system.h"
+#include "characters/player.h"
 #include "input/input_system.h"
 #include "input/scripted_input_device.h"
 #include "render/renderer.h"
 #include "weapons/hit_effects.h"
+#include "weapons/player_equip.h"
 #include "world/entity_file_lights.h"
 #include "world/level_geometry.h"
 #include "world/level_manifest.h"
@@ -65,6 +67,11 @@ public:
         board = static_cast<PerceptionBoard*>(manager->Add(new PerceptionBoard(app())));
         effects = static_cast<HitEffects*>(manager->Add(new HitEffects(app(), *manager)));
         entities = ReadEntityFileLights(manifest.entityFile);
+        // The entity file's player and its equipment, then its lights.
+        for (const PlayerRecord& record : entities.players)
+            if (!player) player = static_cast<Player*>(manager->Add(new Player(app(), record.x, record.y)));
+        for (const PlayerEquipRecord& record : entities.equipment)
+            manager->Add(new PlayerEquip(app(), record.weaponType, record.magazines));
         LoadStaticPointLights(app(), *manager, manifest.entityFile, &messages);
         app().renderer->RebuildLightMaps();
         app().timeScale = 1.0;
@@ -77,6 +84,11 @@ public:
         app().input->Update();
         app().physics->world->Step(10.0f * static_cast<float>(app().tickDt), 10, 10);
         manager->UpdateAll();
+        // The mission's camera centres on the player's focus.
+        if (player) {
+            manager->camera[0] = player->cameraFocus[0];
+            manager->camera[1] = player->cameraFocus[1];
+        }
         ++ticks;
     }
     // A frame of `ticksPerFrame` ticks; the contact buffer is emptied after it, as after drawing.
@@ -97,8 +109,29 @@ public:
         }
     }
     void Release(const std::string& action) { Hold(action, false); }
+    // Presses the action's key for one tick and lets go of it at the next.
+    void Tap(const std::string& action) {
+        Hold(action);
+        Tick();
+        Release(action);
+    }
+    // The player's origin in level pixels.
+    float X() const;
+    float Y() const;
+    // Game seconds as ticks of the current time scale pass.
+    double GameTime() { return app().gameClock; }
     // One wheel notch: down chooses the next weapon, up the previous.
     void Wheel(bool down) { input->mouse.lZ = down ? 120 : -120; }
+    // Ticks until the predicate holds (true) or `limit` ticks have run (false).
+    template <typename F>
+    bool TickUntil(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            Tick();
+            if (ticks % ticksPerFrame == 0) app().physics->ClearContacts();  // a frame ended
+            if (done()) return true;
+        }
+        return false;
+    }
     // The cursor on the virtual screen.
     void Cursor(int x, int y) {
         input->cursorX = x;
@@ -109,9 +142,13 @@ public:
     ScriptedInputDevice* input = nullptr;
     LevelManifest manifest;
     LevelGeometry* level = nullptr;
+    Player* player = nullptr;
     PerceptionBoard* board = nullptr;
     HitEffects* effects = nullptr;
     EntityFileLights entities;
     int ticksPerFrame = 2;
     int ticks = 0;
 };
+
+inline float PlayerWorld::X() const { return player->body->GetPosition().x * 20; }
+inline float PlayerWorld::Y() const { return player->body->GetPosition().y * 20; }

@@ -57,16 +57,19 @@ struct HitWorld {
     BodyUserData shooter{"bullet", nullptr, reinterpret_cast<Entity*>(2), BODY_BULLET};
 };
 
-// Frames of `ticks` ticks each until `frames` have run; counts the hits taken.
-int HitsTaken(HitWorld& w, b2Shape* part, AppliedContacts& applied, int ticks, int frames) {
+// Frames of `ticks` ticks each until `frames` have run; counts the hits taken, at most one a tick
+// as a character takes them, the parts asked in order.
+int HitsTaken(HitWorld& w, std::initializer_list<b2Shape*> parts, AppliedContacts& applied, int ticks, int frames) {
     int hits = 0;
     for (int frame = 0; frame < frames; ++frame) {
         for (int tick = 0; tick < ticks; ++tick) {
             w.Tick();
-            ContactRecord* found[1];
-            if (w.physics.FindContactIf(part, found, AppliedContacts::AcceptNew, &applied)) {
+            for (b2Shape* part : parts) {
+                ContactRecord* found[1];
+                if (!w.physics.FindContactIf(part, found, AppliedContacts::AcceptNew, &applied)) continue;
                 ++hits;
-                applied.MarkApplied(*found[0]);
+                applied.MarkApplied(*found[0], found[0]->shape1 == part ? found[0]->shape2 : found[0]->shape1);
+                break;
             }
         }
         w.physics.ClearContacts();
@@ -82,11 +85,18 @@ TEST(AppliedContacts, OneShotIsOneHitAtOneTwoAndThreeTicksPerFrame) {
         b2Shape* part = w.Part(2, 0);
         AppliedContacts applied(w.physics);
         w.Bullet(0, 0, 5);
-        EXPECT_EQ(HitsTaken(w, part, applied, ticks, 6), 1) << ticks << " ticks per frame";
+        EXPECT_EQ(HitsTaken(w, {part}, applied, ticks, 6), 1) << ticks << " ticks per frame";
         // The record stays as the library gave it: the bullet pool reads it later in the tick.
         // A second shot after the buffer was emptied lands in the same slot and counts again.
         w.Bullet(0, 0, 5);
-        EXPECT_EQ(HitsTaken(w, part, applied, ticks, 6), 1) << ticks << " ticks per frame, second shot";
+        EXPECT_EQ(HitsTaken(w, {part}, applied, ticks, 6), 1) << ticks << " ticks per frame, second shot";
+        // A box bullet through two overlapping parts makes a record per part and point: one hit.
+        HitWorld both;
+        b2Shape* back = both.Part(2, 0);
+        b2Shape* front = both.Part(2, 0);
+        AppliedContacts once(both.physics);
+        both.Bullet(0, 0, 5, true);
+        EXPECT_EQ(HitsTaken(both, {back, front}, once, ticks, 6), 1) << ticks << " ticks per frame, two parts";
     }
 }
 
@@ -99,7 +109,7 @@ TEST(AppliedContacts, RecordsStayUnchangedAndOwnPartsNeverCount) {
     for (int i = 0; i < 10 && !w.physics.FindContactIf(part, found, AppliedContacts::AcceptNew, &applied); ++i)
         w.Tick();
     ASSERT_NE(found[0], nullptr);
-    applied.MarkApplied(*found[0]);
+    applied.MarkApplied(*found[0], found[0]->shape1 == part ? found[0]->shape2 : found[0]->shape1);
     EXPECT_EQ(found[0]->state, CONTACT_ADDED);
     EXPECT_EQ(w.physics.FindContactIf(part, found, IsForeignContact), 1);  // others still see it
 
@@ -109,7 +119,7 @@ TEST(AppliedContacts, RecordsStayUnchangedAndOwnPartsNeverCount) {
     own.shooter.owner = own.partOwner.owner;
     AppliedContacts ownApplied(own.physics);
     own.Bullet(0, 0, 5);
-    EXPECT_EQ(HitsTaken(own, ownPart, ownApplied, 2, 4), 0);
+    EXPECT_EQ(HitsTaken(own, {ownPart}, ownApplied, 2, 4), 0);
 }
 
 TEST(AppliedContacts, PushFollowsTheShotInEitherShapeOrder) {
