@@ -690,3 +690,48 @@ TEST(Player, MuzzleLinePassesThroughTheCursor) {
     }
     EXPECT_TRUE(std::isfinite(pistol.ShotAngle(0)));
 }
+
+TEST(Player, FootstepsByMode) {
+    struct Row {
+        const char* keys[2];
+        int mode;
+        float radius;  // 0: silent
+    };
+    const Row rows[] = {
+        {{nullptr, nullptr}, MOVE_NORMAL, 300},
+        {{"slow_move", nullptr}, MOVE_SLOW, 100},
+        {{"crouch", nullptr}, MOVE_CROUCH, 100},
+        {{"crouch", "slow_move"}, MOVE_STEALTH, 0},
+    };
+    for (const Row& row : rows) {
+        PlayerWorld w;
+        Player& p = *w.player;
+        StandOnFloor(w, 400);
+        for (const char* key : row.keys)
+            if (key) w.Hold(key);
+        w.Frames(20);
+        ASSERT_EQ(p.moveMode, row.mode);
+        w.Hold("move_right");
+        w.Frames(30);
+        const int left = Plays(p.stepSounds[0]), right = Plays(p.stepSounds[1]);
+        w.board->events.clear();
+        w.Frames(240);  // two game seconds
+        const int steps = Plays(p.stepSounds[0]) - left + Plays(p.stepSounds[1]) - right;
+        int noises = 0;
+        for (const PerceptionEvent& e : w.board->events)
+            if (e.kind == PERCEPT_PLAYER_NOISE) {
+                ++noises;
+                EXPECT_EQ(e.radius, row.radius) << row.mode;
+            }
+        if (row.radius == 0) {
+            EXPECT_EQ(steps, 0) << "sneaking is silent";
+            EXPECT_EQ(noises, 0);
+            continue;
+        }
+        // Two steps a loop: 40 frames (run, crouch run) or 80 (slow walk) at the walk speed.
+        EXPECT_GT(steps, 2) << row.mode;
+        EXPECT_EQ(Plays(p.stepSounds[0]) - left, Plays(p.stepSounds[1]) - right) << row.mode;
+        EXPECT_GT(noises, 0) << "steps heard by the enemies";
+        EXPECT_NEAR(p.stepSounds[0]->ownVolume, row.radius / 300.0f, 1e-6f);
+    }
+}
