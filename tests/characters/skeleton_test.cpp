@@ -7,6 +7,8 @@
 #include "audio/sound.h"
 #include "characters/animation_list.h"
 #include "characters/ragdoll_body.h"
+#include "characters/ragdoll_geometry.h"
+#include "physics/box2d_body.h"
 #include "model_fixture.h"
 #include "physics/physics_world.h"
 
@@ -260,6 +262,24 @@ TEST_F(SkeletonTest, HardContactsPlayTheImpactSoundAtMostEveryTenthOfASecond) {
     int tick = 0;
     for (; tick < 14; ++tick) skeleton->UpdateImpactSound(tick == 0 || tick == 6 || tick == 13 ? &hard : nullptr, 1.0f / 120.0f);
     EXPECT_EQ(voice->state.plays - before, 2);
+}
+
+TEST_F(SkeletonTest, ATickHearsThePartTheBodyReportsTouching) {
+    auto* voice = dynamic_cast<FakeStaticVoice*>(skeleton->impactSound->buffer.get());
+    ASSERT_NE(voice, nullptr);
+    ContactRecord contact;
+    contact.shape1 = skeleton->body->parts[ragdoll::PART_INDEX_HEAD]->GetShapeList();
+    contact.position.Set(1.5f, -2.0f);
+    contact.velocity.Set(0.0f, 4.0f);
+    contact.normal.Set(0.0f, 1.0f);
+    app().physics->OnContactAdded(contact);
+    Tick();
+    EXPECT_EQ(voice->state.plays, 1);
+    EXPECT_FLOAT_EQ(voice->state.x, 30.0f);
+    EXPECT_FLOAT_EQ(voice->state.y, -40.0f);
+    Tick();  // the same record is not new again within the cooldown
+    EXPECT_EQ(voice->state.plays, 1);
+    app().physics->ClearContacts();
 }
 
 TEST_F(ModelTest, ListsYieldOneAnimationPerEntry) {
