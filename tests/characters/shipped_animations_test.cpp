@@ -3,6 +3,7 @@
 // the footstep frames the player's steps listen for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +17,11 @@
 #include "characters/animation_file.h"
 #include "characters/animation_list.h"
 #include "characters/character_model.h"
+#include "characters/ragdoll_body.h"
 #include "characters/skeleton.h"
+#include "platform/gl_device.h"
+#include "render/renderer.h"
+#include "test_images.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -135,3 +140,76 @@ TEST_F(ShippedModelTest, EveryFootstepFrameIsPassedOnceOrTwicePerLoop) {
 }
 
 }  // namespace
+
+// The player drawn on the real device (llvmpipe), posed by the shipped animations through the
+// model, four times magnified around the root point; a contact sheet of eight moments of every
+// animation is left in the build folder to look at.
+class ShippedAnimationDrawingTest : public ShippedModelTest {
+protected:
+    static constexpr int kZoom = 4;
+    Renderer& renderer() { return *app().renderer; }
+    // One frame of the model, the camera centred on the root point; returns the back buffer.
+    std::vector<uint32_t> Draw(CharacterModel& model) {
+        const phys::b2Vec2 root = model.skeleton->body->rootPoint;
+        renderer().SetWorldCameraCenter(root.x * 20.0f, root.y * 20.0f);
+        renderer().SetWorldViewSize(640.0f / kZoom, 480.0f / kZoom);
+        EXPECT_EQ(renderer().BeginFrame(), 1);
+        renderer().SetCameraMode(CAMERA_WORLD);
+        model.Render();
+        GlDevice& device = *renderer().GetDevice();
+        std::vector<uint32_t> frame = device.ReadPixels(device.GetBackBuffer(), 0, 0, 640, 480);
+        renderer().EndFrame();
+        return frame;
+    }
+    // The lowest back-buffer row the figure covers.
+    static int LowestRow(const std::vector<uint32_t>& frame) {
+        for (int y = 479; y >= 0; --y)
+            for (int x = 0; x < 640; ++x)
+                if ((frame[size_t(y) * 640 + size_t(x)] & 0xFFFFFF) != (CLEAR_COLOR & 0xFFFFFF)) return y;
+        return -1;
+    }
+};
+
+TEST_F(ShippedAnimationDrawingTest, StandingFiguresStandOnTheGround) {
+    CharacterModel model(app(), phys::b2Vec2(5.0f, 7.0f), "player/player_default_tex.png", nullptr);
+    model.flags = MODEL_SCRIPTED;
+    Skeleton& skeleton = *model.skeleton;
+    constexpr int kCellW = 110, kCellH = 200, kColumns = 8;
+    const int rows = static_cast<int>(ExpectedAnimationNames().size());
+    std::vector<uint32_t> sheet(size_t(kCellW) * kColumns * size_t(kCellH) * rows, 0xFF000000u);
+    const int groundRow = 240 + 44 * kZoom;
+    for (int r = 0; r < rows; ++r) {
+        const std::string& name = ExpectedAnimationNames()[r];
+        const int index = model.names.at(name);
+        const float length = skeleton.animations[index].length;
+        for (int c = 0; c < kColumns; ++c) {
+            skeleton.mainIndex = index;
+            skeleton.blendWeight = 0.0f;
+            skeleton.overlayIndex = name == "weaponchange" ? index : -1;
+            skeleton.mainIndex = name == "weaponchange" ? model.names.at("stand") : index;
+            skeleton.mainTime = skeleton.overlayTime = length * c / kColumns;
+            skeleton.playing = 0;
+            skeleton.Update();
+            const std::vector<uint32_t> frame = Draw(model);
+            if (name == "stand" || name == "crouch" || name == "grb_st" || name == "gbd_st") {
+                EXPECT_NEAR(LowestRow(frame), groundRow, 2 * kZoom) << name << " at " << skeleton.mainTime;
+            }
+            // The cell: 220 x 400 back-buffer pixels around the root (down to the ground), halved.
+            for (int y = 0; y < kCellH; ++y)
+                for (int x = 0; x < kCellW; ++x) {
+                    const int fx = 320 - kCellW + 2 * x, fy = groundRow + 4 - 2 * kCellH + 2 * y;
+                    uint32_t pixel = fy == groundRow ? 0xFF806040u : frame[size_t(fy) * 640 + size_t(fx)] | 0xFF000000u;
+                    sheet[size_t(r * kCellH + y) * kCellW * kColumns + size_t(c * kCellW + x)] = pixel;
+                }
+        }
+    }
+    // Three sheets of nine animations each, in list order.
+    const size_t rowPixels = size_t(kCellW) * kColumns * kCellH;
+    for (int part = 0; part * 9 < rows; ++part) {
+        const int count = std::min(9, rows - part * 9);
+        const std::vector<uint32_t> piece(sheet.begin() + part * 9 * rowPixels,
+                                          sheet.begin() + (part * 9 + count) * rowPixels);
+        WriteTestFile(std::string(ANIMATION_SHEET_DIR) + "/shipped_animations_" + std::to_string(part + 1) + ".png",
+                      EncodeTestImage(TestImageFormat::Png, kCellW * kColumns, kCellH * count, piece));
+    }
+}
