@@ -93,3 +93,9 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
     std::replace(name.begin(), name.end(), '\\', '/');
     return ReadDataFile(name, MAX_FILE_BYTES, out) == DATA_FILE_OK;
 }
+
+bool ImageFileDecodes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    Image image;
+    return ReadFileBytes(path, bytes) && DecodeImage(bytes.data(), bytes.size(), image);
+}

@@ -36,5 +36,8 @@ Image ResampleToPowerOfTwo(const Image& image);
 // Everything texture loading does to a file's bytes: decode, colour key, power-of-two size.
 bool PrepareTextureImage(const uint8_t* data, size_t size, uint32_t colorKey, Image& out);
 
+// Whether the file can be read and decoded as a picture, without making a texture of it.
+bool ImageFileDecodes(const std::string& path);
+
 // Reads a whole file; "\" in `path` is read as "/". False when it cannot be read or is huge.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);

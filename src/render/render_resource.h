@@ -7,6 +7,7 @@
 #include "platform/device_types.h"
 
 class Font;
+struct Image;
 class GlSurface;
 class GlTexture;
 class GlVertexBuffer;
@@ -58,6 +59,8 @@ struct RenderResource {
 
     // The key of the kind. Texture names are kept exactly as the holder wrote them.
     std::string name;
+    // A texture made in code: created from these pixels, never from a file.
+    std::shared_ptr<const Image> pixels;
     FontKey fontKey;
     VertexBufferKey vertexBufferKey;
     RenderTargetKey renderTarget;

@@ -45,6 +45,13 @@ inline constexpr int EXIT_NO_DEVICE = -3;
 // The frame's clear colour.
 inline constexpr uint32_t CLEAR_COLOR = 0xFF003FBFu;
 
+// The stand-in texture: its side in pixels, the two colours of its check and the name of its
+// record (not a file: nothing is ever opened under it).
+inline constexpr uint32_t STAND_IN_TEXTURE_SIDE = 32;
+inline constexpr uint32_t STAND_IN_COLOR_A = 0xFFFF00FFu;
+inline constexpr uint32_t STAND_IN_COLOR_B = 0xFF202020u;
+inline constexpr const char* STAND_IN_TEXTURE_NAME = "<stand-in texture>";
+
 // Point capacity of the drawing scratch arrays: a polygon has at most 63 points (its outline
 // repeats the first), a fan given to FanToTriangleList at most 8.
 inline constexpr int SCRATCH_VERTICES = 64;
@@ -110,6 +117,9 @@ public:
     // The resource cache.
     RenderResource* FindResource(const RenderResource& key, ResourceKind kind) const;
     RenderResource* LoadTexture(const std::string& fileName);
+    // The shared stand-in for a texture that cannot be loaded: a small two-colour check made in
+    // code, STAND_IN_TEXTURE_SIDE pixels square. One more reference, like LoadTexture.
+    RenderResource* LoadStandInTexture();
     // The font record of that key with one more reference, or a new one.
     RenderResource* LoadFont(float scale, const std::string& imagePath, const std::string& metricsPath);
     // Appends a record a holder built itself (vertex buffers, render targets): count 1, not created.

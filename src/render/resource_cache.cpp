@@ -35,6 +35,29 @@ RenderResource* Renderer::LoadTexture(const std::string& fileName) {
     return AddResource(std::move(record));
 }
 
+RenderResource* Renderer::LoadStandInTexture() {
+    for (const auto& record : cache_) {
+        if (record->kind == RESOURCE_TEXTURE && record->pixels && record->name == STAND_IN_TEXTURE_NAME) {
+            ++record->count;
+            return record.get();
+        }
+    }
+    // Four squares, two of each colour, so the missing picture is plain to see and tiles.
+    auto image = std::make_shared<Image>();
+    image->width = image->height = STAND_IN_TEXTURE_SIDE;
+    image->pixels.resize(size_t(STAND_IN_TEXTURE_SIDE) * STAND_IN_TEXTURE_SIDE);
+    const uint32_t half = STAND_IN_TEXTURE_SIDE / 2;
+    for (uint32_t y = 0; y < STAND_IN_TEXTURE_SIDE; ++y)
+        for (uint32_t x = 0; x < STAND_IN_TEXTURE_SIDE; ++x)
+            image->pixels[size_t(y) * STAND_IN_TEXTURE_SIDE + x] =
+                ((x < half) == (y < half)) ? STAND_IN_COLOR_A : STAND_IN_COLOR_B;
+    auto record = std::make_unique<RenderResource>();
+    record->kind = RESOURCE_TEXTURE;
+    record->name = STAND_IN_TEXTURE_NAME;
+    record->pixels = std::move(image);
+    return AddResource(std::move(record));
+}
+
 RenderResource* Renderer::LoadFont(float scale, const std::string& imagePath, const std::string& metricsPath) {
     RenderResource key;
     key.fontKey = FontKey{scale, imagePath, metricsPath};
@@ -62,7 +85,8 @@ void Renderer::CreateResource(RenderResource* record) {
     char text[160];
     switch (record->kind) {
     case RESOURCE_TEXTURE:
-        record->texture = CreateTextureFromFileEx(*device_, record->name, 0, COLOR_KEY_MAGENTA, result);
+        record->texture = record->pixels ? CreateTextureFromImage(*device_, *record->pixels, 0, result)
+                                         : CreateTextureFromFileEx(*device_, record->name, 0, COLOR_KEY_MAGENTA, result);
         if (!record->texture) ShowFatalError(window_, "Failed creating '" + record->name + "' texture");
         break;
     case RESOURCE_FONT:

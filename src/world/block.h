@@ -32,7 +32,8 @@ struct Block {
     Vector2 vertices[MAX_BLOCK_VERTICES];
     int vertexCount = 0;
     Occluder* occluder = nullptr;  // owned through the renderer; none for rigid blocks
-    RenderResource* texture = nullptr;  // one reference, shared by file name
+    RenderResource* texture = nullptr;  // one reference, shared by file name; may be the stand-in
+    std::string texturePath;  // as the blocks file or the editor named it: what saving writes
     float uOffset = 0;
     float vOffset = 0;
     float scaleX = 1;  // pixels of outline per unit of texture coordinate

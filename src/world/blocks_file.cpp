@@ -1,5 +1,6 @@
 #include "world/blocks_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +10,6 @@
 
 #include "core/memory_stream.h"
 #include "platform/data_file.h"
-#include "world/block_flags.h"
 
 namespace {
 
@@ -58,6 +58,19 @@ std::string ToDataPath(std::string_view path) {
     for (char& c : out)
         if (c == '\\') c = '/';
     return out;
+}
+
+bool IsDataTreePath(std::string_view path) {
+    const std::string p = ToDataPath(path);
+    if (p.empty() || p[0] == '/') return false;
+    if (p.size() >= 2 && p[1] == ':') return false;  // a drive letter
+    size_t start = 0;
+    while (start <= p.size()) {
+        const size_t end = std::min(p.find('/', start), p.size());
+        if (p.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string PathRelativeToBase(const std::string& path, const std::string& base) {
@@ -124,7 +137,7 @@ BlocksFileContent ParseBlocks(std::istream& in, const std::string& name) {
             content.warnings.push_back(truncated);
             return content;
         }
-        block.texture = ToDataPath(texture);
+        block.texture = texture;
         block.vertexCount = vertexCount;
         block.index = index + 1;
 
@@ -132,11 +145,6 @@ BlocksFileContent ParseBlocks(std::istream& in, const std::string& name) {
         if (!problem.empty()) {
             content.warnings.push_back(label + ": " + problem + "; block skipped");
             continue;
-        }
-        if ((block.flags & BLOCK_RIGID) && (block.flags & BLOCK_TRIGGER_FLAGS)) {
-            // A trigger's sensor and a rigid body cannot be one body: the trigger is kept.
-            content.warnings.push_back(label + ": a trigger block cannot be a rigid block; Rigid block removed");
-            block.flags &= ~BLOCK_RIGID;
         }
         content.blocks.push_back(std::move(block));
     }

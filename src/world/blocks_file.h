@@ -36,7 +36,7 @@ struct BlockVertex {
 
 // One block as the file holds it.
 struct BlockRecord {
-    std::string texture;
+    std::string texture;  // as the file writes it (either separator)
     int vertexCount = 0;
     BlockVertex vertices[MAX_BLOCK_VERTICES];
     int flags = 0;
@@ -52,7 +52,8 @@ struct BlockRecord {
 struct BlocksFileContent {
     bool opened = false;  // false: the file could not be opened (no warning then)
     std::vector<BlockRecord> blocks;
-    // One line per problem, naming the file and the block; blocks with problems are left out.
+    // One line per problem, naming the file and the block; blocks the format cannot hold (counts,
+    // lengths, numbers that are not finite) are left out, every other block is kept as read.
     std::vector<std::string> warnings;
 };
 
@@ -74,6 +75,9 @@ bool FormatBlocks(const std::vector<BlockRecord>& blocks, const std::string& bas
 // The current directory followed by '/'.
 std::string CurrentDirectoryBase();
 
+// Whether a path (either separator) stays inside the data tree: relative, without a drive letter
+// and without a ".." part. Paths outside it are never opened.
+bool IsDataTreePath(std::string_view path);
 // A data path as read from a file: '\\' turned into '/', so paths written on Windows work here.
 std::string ToDataPath(std::string_view path);
 // The texture path as the blocks file stores it: a '/'-rooted path under `base` without `base`,

@@ -11,6 +11,7 @@
 #include "physics/physics_world.h"
 #include "physics/polygon_geometry.h"
 #include "platform/gl_device.h"
+#include "platform/image_loader.h"
 #include "platform/main_window.h"
 #include "render/renderer.h"
 #include "world/entity_manager.h"
@@ -76,33 +77,51 @@ void LevelGeometry::ScaleTextureToRelative(Block* block) {
 }
 
 Block* LevelGeometry::AddBlock(const BlockRecord& record, std::string* problem) {
+    std::vector<std::string> notes;
+    auto report = [&](Block* result) {
+        if (problem) {
+            problem->clear();
+            for (const std::string& note : notes) *problem += (problem->empty() ? "" : "; ") + note;
+        }
+        return result;
+    };
     const int vertexCount = record.vertexCount;
     if (vertexCount < MIN_BLOCK_VERTICES || vertexCount > MAX_BLOCK_VERTICES) {
-        if (problem) *problem = "vertex count " + std::to_string(vertexCount) + " is outside 3..8";
-        return nullptr;
+        notes.push_back("vertex count " + std::to_string(vertexCount) + " is outside 3..8");
+        return report(nullptr);
     }
     Vector2 vertices[MAX_BLOCK_VERTICES];
     for (int i = 0; i < vertexCount; ++i) vertices[i] = {record.vertices[i].x, record.vertices[i].y};
-    int flags = record.flags;
     const Vector2 m = VertexMean(vertices, vertexCount);
     phys::b2PolygonDef shape;
     shape.vertexCount = vertexCount;
     OutlineInMetres(vertices, vertexCount, shape.vertices);
-    // An outline the physics library would assert on is refused before anything is made.
-    const phys::PolygonCheck check = phys::CheckPolygon(shape.vertices, vertexCount);
+    // Thin, concave or clockwise outlines are built as stored (the physics world runs them
+    // without harm); only numbers it cannot take at all are refused.
+    const phys::PolygonCheck check = phys::CheckPolygonBasics(shape.vertices, vertexCount);
     if (check != phys::POLYGON_OK) {
-        if (problem) *problem = std::string("outline refused: ") + phys::PolygonCheckText(check);
-        return nullptr;
+        notes.push_back(std::string("outline refused: ") + phys::PolygonCheckText(check));
+        return report(nullptr);
     }
-    if ((flags & BLOCK_RIGID) && (flags & BLOCK_TRIGGER_FLAGS)) {
-        // One body cannot be both a sensor and a loose object: the trigger is kept.
-        flags &= ~BLOCK_RIGID;
-        if (problem) *problem = "a trigger block cannot be a rigid block; Rigid block removed";
+    // The stored flags keep every bit; play decides what it can honour in a working copy.
+    const int flags = record.flags;
+    int working = flags;
+    if ((working & BLOCK_RIGID) && (working & BLOCK_TRIGGER_FLAGS)) {
+        // One body cannot be both a sensor and a loose object: the trigger wins.
+        working &= ~BLOCK_RIGID;
+        notes.push_back("a trigger block cannot also be a rigid block; it is played as a trigger");
     }
 
     auto owned = std::make_unique<Block>();
     Block* block = owned.get();
-    block->texture = app.renderer->LoadTexture(record.texture);
+    block->texturePath = record.texture;
+    const std::string textureProblem = TextureProblem(record.texture);
+    if (textureProblem.empty()) {
+        block->texture = app.renderer->LoadTexture(record.texture);
+    } else {
+        block->texture = app.renderer->LoadStandInTexture();
+        notes.push_back(textureProblem + "; a stand-in is drawn");
+    }
     block->vertexCount = vertexCount;
     std::copy(vertices, vertices + vertexCount, block->vertices);
     block->uOffset = record.uOffset;
@@ -130,7 +149,6 @@ Block* LevelGeometry::AddBlock(const BlockRecord& record, std::string* problem) 
 
     // Entities exist only in play, with a manager to own them.
     EntityManager* owner = editor ? nullptr : entityManager;
-    int working = flags;
     auto attach = [&](Entity* entity) {
         owner->Add(entity);
         block->attached = entity;
@@ -166,13 +184,27 @@ Block* LevelGeometry::AddBlock(const BlockRecord& record, std::string* problem) 
         if (block->body) block->body->CreateShape(&shape);
     }
     if (rigid) {
-        if (block->body) block->body->SetMassFromShapes();
+        // A dynamic body needs an outline with area; without one the block stays where it is.
+        if (block->body && !block->body->SetMassFromShapes())
+            notes.push_back("the outline has no area, so the rigid block stays static");
     } else {
         block->occluder = app.renderer->AddOccluder(block->vertices, block->vertexCount, working & BLOCK_SOLID);
     }
     blocks.push_back(std::move(owned));
     ++blockCount;
-    return block;
+    return report(block);
+}
+
+std::string LevelGeometry::TextureProblem(const std::string& path) {
+    auto known = textureProblems_.find(path);
+    if (known != textureProblems_.end()) return known->second;
+    std::string problem;
+    std::error_code error;
+    if (!IsDataTreePath(path)) problem = "the texture path leaves the data tree";
+    else if (!std::filesystem::is_regular_file(ToDataPath(path), error)) problem = "the texture file does not exist";
+    else if (!ImageFileDecodes(path)) problem = "the texture file is not a picture that can be read";
+    textureProblems_.emplace(path, problem);
+    return problem;
 }
 
 void LevelGeometry::LoadBlocksFile(const std::string& path) {
@@ -187,12 +219,6 @@ void LevelGeometry::LoadBlocksFile(const std::string& path) {
     loadWarnings = std::move(content.warnings);
     for (const BlockRecord& record : content.blocks) {
         const std::string label = path + ": block " + std::to_string(record.index) + " (" + record.texture + ")";
-        // A missing image would end the program when the block is first drawn.
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(record.texture, error)) {
-            loadWarnings.push_back(label + ": the texture file does not exist; block skipped");
-            continue;
-        }
         std::string problem;
         Block* block = AddBlock(record, &problem);
         if (!block) loadWarnings.push_back(label + ": " + problem + "; block skipped");
@@ -209,7 +235,7 @@ bool LevelGeometry::SaveBlocksFile(const std::string& path) {
     for (const auto& block : blocks) {
         if (block->properties.empty()) block->properties = "#";
         BlockRecord record;
-        record.texture = block->texture ? block->texture->name : std::string();
+        record.texture = block->texturePath;
         record.vertexCount = block->vertexCount;
         for (int i = 0; i < block->vertexCount; ++i) record.vertices[i] = {block->vertices[i].x, block->vertices[i].y};
         record.flags = block->flags;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +39,12 @@ public:
     // Writes every block through a temporary file; false (old file kept) when it failed.
     bool SaveBlocksFile(const std::string& path);
 
-    // Builds a block from the record (scales relative to the texture's size) and appends it; none
-    // (and `problem` set) when the outline is not one the physics world can take or the counts are
-    // out of range.
+    // Builds a block from the record (scales relative to the texture's size) and appends it. The
+    // outline is built as stored, the flags and texture path are kept as given. None (and `problem`
+    // set) only for a vertex count outside 3..8 or numbers that are not finite. `problem` also
+    // tells what play does differently from the record: a stand-in for a texture that is missing,
+    // unreadable or outside the data tree (never opened), a trigger that is also rigid (played as
+    // a trigger), a rigid block without area (static).
     Block* AddBlock(const BlockRecord& record, std::string* problem = nullptr);
     void RemoveBlock(Block* block);
     void ClearBlocks();
@@ -75,4 +79,8 @@ private:
     void DrawByTexture(std::vector<Drawn>& drawn);
     std::vector<Drawn> drawnScratch_;
     void DestroyBlockObjects(Block* block);
+    // Why the texture cannot be used (empty when it can), remembered per path.
+    std::string TextureProblem(const std::string& path);
+
+    std::map<std::string, std::string> textureProblems_;
 };

@@ -65,6 +65,27 @@ TEST(ResourceCache, TexturesAreSharedByExactNameAndFreedAtTheLastRelease) {
     EXPECT_EQ(strangerPointer, &stranger);
 }
 
+TEST(ResourceCache, TheStandInIsOneSharedTextureMadeInCodeThatSurvivesAReset) {
+    RendererFixture f;
+    Renderer& r = *f.renderer;
+    RenderResource* first = r.LoadStandInTexture();
+    RenderResource* second = r.LoadStandInTexture();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->count, 2);
+    EXPECT_EQ(CountNamed(r, STAND_IN_TEXTURE_NAME), 1u);
+    r.CreateResource(first);
+    ASSERT_TRUE(first->texture);
+    EXPECT_EQ(first->texture->GetWidth(), STAND_IN_TEXTURE_SIDE);
+    // Made again from its pixels, never from a file of its name.
+    r.DestroyAllResources();
+    r.CreateAllResources();
+    ASSERT_TRUE(first->texture);
+    EXPECT_EQ(first->texture->GetHeight(), STAND_IN_TEXTURE_SIDE);
+    r.ReleaseResource(second);
+    r.ReleaseResource(first);
+    EXPECT_EQ(CountNamed(r, STAND_IN_TEXTURE_NAME), 0u);
+}
+
 TEST(ResourceCache, FontsAreSharedByTheirWholeKey) {
     RendererFixture f;
     Renderer& r = *f.renderer;

@@ -189,8 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "vertex 2 lies outside"},
         MalformedCase{"ZeroScale", std::string("2\ngood.png 3\n0 #\n0 0\n10 0\n10 10\n0 0 0 1 0\n") + kGoodBlock, 1,
                       "texture scale is 0"},
-        MalformedCase{"TriggerAndRigid", "1\ngood.png 3\n96 #\n0 0\n10 0\n10 10\n0 0 1 1 0\n", 1,
-                      "cannot be a rigid block"},
+        MalformedCase{"TriggerAndRigid", "1\ngood.png 3\n96 #\n0 0\n10 0\n10 10\n0 0 1 1 0\n", 1, ""},
         MalformedCase{"WindowsLineEnds", "2\r\ngood.png 3\r\n1 #\r\n0 0\r\n10 0\r\n10 10\r\n0 0 1 1 0\r\n"
                                          "good.png 3\r\n1 #\r\n0 0\r\n10 0\r\n10 10\r\n0 0 1 1 0\r\n",
                       2, "",},
@@ -202,12 +201,22 @@ TEST(BlocksFile, WindowsFilesGiveTheSameBlocks) {
                                          "0.5 0.5 1 1 45\r\n");
     ASSERT_EQ(read.blocks.size(), 1u);
     EXPECT_EQ(read.blocks[0].properties, "hint#Jump");
-    EXPECT_EQ(read.blocks[0].texture, "level/tex/wall.png");
+    EXPECT_EQ(read.blocks[0].texture, "level\\tex\\wall.png");  // kept as written, opened as a data path
+    EXPECT_EQ(ToDataPath(read.blocks[0].texture), "level/tex/wall.png");
     EXPECT_FLOAT_EQ(read.blocks[0].rotation, 45.0f);
 }
 
-TEST(BlocksFile, TriggerWinsOverRigid) {
+TEST(BlocksFile, FlagsAreKeptAsRead) {
     const BlocksFileContent read = Parse("1\ngood.png 3\n96 #\n0 0\n10 0\n10 10\n0 0 1 1 0\n");
     ASSERT_EQ(read.blocks.size(), 1u);
-    EXPECT_EQ(read.blocks[0].flags, BLOCK_TRIGGER_ONCE);
+    EXPECT_EQ(read.blocks[0].flags, BLOCK_TRIGGER_ONCE | BLOCK_RIGID);
+    EXPECT_TRUE(read.warnings.empty());
+}
+
+TEST(BlocksFile, DataTreePaths) {
+    for (const char* inside : {"level/a.png", "level\\a.png", "a.png", "level/..x/a.png", "level/x../a.png"})
+        EXPECT_TRUE(IsDataTreePath(inside)) << inside;
+    for (const char* outside : {"", "/etc/a.png", "\\a.png", "C:\\game\\a.png", "c:a.png", "../a.png",
+                                "level/../../a.png", "level\\..\\a.png", "level/.."})
+        EXPECT_FALSE(IsDataTreePath(outside)) << outside;
 }

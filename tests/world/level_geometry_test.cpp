@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/app_fixture.h"
@@ -109,28 +110,64 @@ TEST_F(WorldTest, SeveralTriggerFlagsShareOneSensor) {
     EXPECT_EQ(app().physics->world->GetBodyCount(), bodies);
 }
 
-TEST_F(WorldTest, TriggerAndRigidKeepTheTrigger) {
+TEST_F(WorldTest, TriggerAndRigidIsPlayedAsATriggerAndKeepsBothFlags) {
     LevelGeometry level(app(), "");
     std::string problem;
     Block* block = level.AddBlock(BlockOf(4, kSquare, BLOCK_TRIGGER_HINT | BLOCK_RIGID, texture), &problem);
     ASSERT_TRUE(block);
-    EXPECT_EQ(block->flags, BLOCK_TRIGGER_HINT);
-    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(block->flags, BLOCK_TRIGGER_HINT | BLOCK_RIGID);
+    EXPECT_NE(problem.find("played as a trigger"), std::string::npos) << problem;
     EXPECT_TRUE(block->Shape()->IsSensor());
+    EXPECT_FALSE(block->body->IsDynamic());
+    Entity* rigid = nullptr;
+    EXPECT_EQ(manager->FindFirstOfType(ENTITY_RIGID_BLOCK, &rigid), 0);
 }
 
-TEST_F(WorldTest, OutlinesThePhysicsWorldRefusesAreNotAdded) {
+// Outlines that fail the polygon checks are built as stored: drawn, with occluder and body; a
+// rigid one without area stays static and says so. Only counts and numbers the format cannot
+// hold are refused.
+TEST_F(WorldTest, OddOutlinesAreBuiltAsStoredAndOnlyUnholdableOnesRefused) {
     LevelGeometry level(app(), "");
     const Vector2 anticlockwise[4] = {{0, 0}, {0, 40}, {40, 40}, {40, 0}};
     const Vector2 concave[5] = {{0, 0}, {40, 0}, {20, 10}, {40, 40}, {0, 40}};
-    const Vector2 tiny[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vector2 thin[4] = {{0, 0}, {40, 0}, {40, 1}, {0, 1}};
+    const struct {
+        const char* name;
+        int count;
+        const Vector2* outline;
+        int flags;
+        bool dynamic;
+        const char* problem;
+    } kept[] = {
+        {"counter-clockwise solid", 4, anticlockwise, BLOCK_SOLID, false, ""},
+        {"concave solid", 5, concave, BLOCK_SOLID, false, ""},
+        {"thin solid", 4, thin, BLOCK_SOLID, false, ""},
+        {"concave rigid", 5, concave, BLOCK_RIGID, true, ""},
+        {"counter-clockwise rigid", 4, anticlockwise, BLOCK_RIGID, false, "stays static"},
+    };
+    for (const auto& k : kept) {
+        std::string problem;
+        Block* block = level.AddBlock(BlockOf(k.count, k.outline, k.flags, texture), &problem);
+        ASSERT_NE(block, nullptr) << k.name;
+        ASSERT_TRUE(block->body && block->Shape()) << k.name;
+        EXPECT_EQ(block->body->IsDynamic(), k.dynamic) << k.name;
+        EXPECT_EQ(block->occluder != nullptr, !(k.flags & BLOCK_RIGID)) << k.name;
+        if (*k.problem) EXPECT_NE(problem.find(k.problem), std::string::npos) << k.name << ": " << problem;
+        else EXPECT_EQ(problem, "") << k.name;
+    }
+    // They run in the physics world without harm.
+    for (int i = 0; i < 30; ++i) app().physics->world->Step(1.0f / 12.0f, 10, 10);
+
+    const int before = level.blockCount;
+    Vector2 notFinite[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    notFinite[2].x = std::numeric_limits<float>::infinity();
     std::string problem;
-    EXPECT_EQ(level.AddBlock(BlockOf(4, anticlockwise, BLOCK_SOLID, texture), &problem), nullptr);
+    EXPECT_EQ(level.AddBlock(BlockOf(4, notFinite, BLOCK_SOLID, texture), &problem), nullptr);
     EXPECT_FALSE(problem.empty());
-    EXPECT_EQ(level.AddBlock(BlockOf(5, concave, BLOCK_SOLID, texture)), nullptr);
-    EXPECT_EQ(level.AddBlock(BlockOf(4, tiny, BLOCK_SOLID, texture)), nullptr);
     EXPECT_EQ(level.AddBlock(BlockOf(2, kSquare, BLOCK_SOLID, texture)), nullptr);
-    EXPECT_EQ(level.blockCount, 0);
+    const Vector2 eight[8] = {};
+    EXPECT_EQ(level.AddBlock(BlockOf(9, eight, BLOCK_SOLID, texture)), nullptr);
+    EXPECT_EQ(level.blockCount, before);
 }
 
 TEST(BlockTexCoords, FollowOffsetScaleAndRotation) {
@@ -332,10 +369,11 @@ TEST_F(WorldTest, ProblemsOfAFileAreShownOnceAndTheGoodBlocksLoad) {
                              << texture << " 9\n1 #\n";
     LevelGeometry level(app(), "bad.blk");
     EXPECT_TRUE(level.loaded);
-    EXPECT_EQ(level.blockCount, 1);
+    EXPECT_EQ(level.blockCount, 2);  // the block without its texture is kept with a stand-in
     ASSERT_EQ(level.loadWarnings.size(), 2u);
     EXPECT_NE(level.loadWarnings[0].find("the file ends"), std::string::npos);
-    EXPECT_NE(level.loadWarnings[1].find("does not exist"), std::string::npos);
+    EXPECT_NE(level.loadWarnings[1].find("does not exist; a stand-in is drawn"), std::string::npos)
+        << level.loadWarnings[1];
     EXPECT_NE(level.loadWarnings[1].find("bad.blk: block 2 (level/none.png)"), std::string::npos) << level.loadWarnings[1];
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("bad.blk"), std::string::npos);
