@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/animation_file.h"
 #include "platform/gl_device.h"
 #include "ragdoll_fixture.h"
 #include "render/renderer.h"
@@ -238,6 +239,11 @@ TEST_F(RagdollDrawingTest, ShippedAtlasesShowArtAndMirrorAboutTheRoot) {
     // Four 200 x 300 panels magnified four times, and below them the figures at the game's scale.
     std::vector<uint32_t> sheet(800 * 400, 0xFF000000);
     int panel = 0;
+    // The game's standing pose.
+    Animation standing;
+    ASSERT_TRUE(LoadAnimationFile("anim/stand.anm", standing));
+    Pose stand;
+    standing.SampleLooped(0.0f, stand);
     for (const char* atlas : {"player/player_default_tex.png", "player/npc_default_tex.png"}) {
         SCOPED_TRACE(atlas);
         auto body = MakeBody(b2Vec2(5.0f, 7.0f), 3.2f, collision::GROUP_CHARACTER_PARTS, atlas);
@@ -246,19 +252,24 @@ TEST_F(RagdollDrawingTest, ShippedAtlasesShowArtAndMirrorAboutTheRoot) {
         std::vector<uint32_t> frames[2];
         for (bool right : {true, false}) {
             body->SetFacing(right);
-            body->pose = Pose();
+            body->pose = stand;
             if (!right) body->MirrorPose();
             body->ApplyPose();
             Render(*body);
             if (right) {
-                // Solid art where each part lies.
+                // Solid art where each part lies (points local to the parts, m).
                 const struct {
                     const char* name;
+                    Part part;
                     float x, y;
-                } art[] = {{"head", 0.05f, -1.35f},       {"coat", -0.18f, -0.5f},       {"front arm", 0.0f, -0.6f},
-                           {"front thigh", 0.15f, 0.35f}, {"front shin", 0.0f, 1.2f},   {"toes", 0.35f, 1.66f}};
+                } art[] = {{"head", PART_INDEX_HEAD, 0.05f, 0.0f},
+                           {"coat", PART_INDEX_TORSO, -0.18f, -0.2f},
+                           {"front arm", PART_INDEX_FRONT_UPPER_ARM, 0.0f, 0.0f},
+                           {"front thigh", PART_INDEX_FRONT_THIGH, 0.05f, 0.1f},
+                           {"front shin", PART_INDEX_FRONT_SHIN, 0.0f, 0.0f},
+                           {"toes", PART_INDEX_FRONT_FOOT, 0.33f, 0.0f}};
                 for (const auto& p : art) {
-                    const uint32_t got = At(b2Vec2(5.0f + p.x, 7.0f + p.y));
+                    const uint32_t got = At(body->parts[p.part]->GetWorldPoint(b2Vec2(p.x, p.y)));
                     EXPECT_FALSE(Near(got, CLEAR_COLOR, 24)) << p.name << ": " << Hex(got);
                 }
             }
@@ -289,6 +300,9 @@ TEST_F(RagdollDrawingTest, ShippedAtlasesShowArtAndMirrorAboutTheRoot) {
         Look(b2Vec2(root.x, 7.0f), 640, 480);
         for (bool right : {true, false}) {
             body->SetFacing(right);
+            body->pose = stand;
+            if (!right) body->MirrorPose();
+            body->ApplyPose();
             Render(*body);
             const std::vector<uint32_t> frame = Frame();
             const int left = (panel - (right ? 2 : 1)) * 200 + 50;

@@ -305,8 +305,10 @@ def thigh(o, guard, shade):
     c.line([(0.1, -0.2), (0.085, 0.3)], light, 0.022)
     if not guard:
         # The coat's skirt swings with the leg; its hem meets the body's coat.
-        c.polygon([(-0.235, -0.455), (0.23, -0.455), (0.215, -0.12), (-0.22, -0.1)], o.coat)
-        c.line([(-0.19, -0.4), (-0.195, -0.12)], o.coat_dark, 0.012)
+        # The coat's skirt wraps the top of the leg, a little wider than the trousers, so it
+        # swings with the leg without a corner standing off it.
+        c.polygon(limb(-0.455, 0.215, 0.2, -0.1, 0.2, 0.05), o.coat)
+        c.line([(-0.17, -0.3), (-0.175, -0.13)], o.coat_dark, 0.012)
     return c.image(shade, ink_fade=(-0.46, -0.3))
 
 
