@@ -89,7 +89,8 @@ TEST(AnimationFile, TheCommaDecimalDesktopReadsAndWritesTheSame) {
     EXPECT_FALSE(commaParsed);
 }
 
-TEST(AnimationFile, EveryMalformedFileYieldsThePlaceholder) {
+// Every malformed text parses to the placeholder, and the well-formed variants parse whole.
+void ExpectMalformedTable() {
     const std::string key = " 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14";
     const struct {
         const char* what;
@@ -131,6 +132,16 @@ TEST(AnimationFile, EveryMalformedFileYieldsThePlaceholder) {
     EXPECT_TRUE(ParseAnimation("1\t+60\r\n 0 1 2 3 4 5 6 7 8 9 10 11 12 13 1e-3 trailing words", read));
     EXPECT_EQ(read.length, 60.0f);
     EXPECT_FLOAT_EQ(read.keys[0].pose.ffoot, 0.001f);
+}
+
+TEST(AnimationFile, EveryMalformedFileYieldsThePlaceholder) { ExpectMalformedTable(); }
+
+TEST(AnimationFile, TheCommaDecimalDesktopRejectsAndAcceptsTheSame) {
+    CommaDecimalLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale is installed and none could be generated";
+    std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation));
+    ExpectMalformedTable();
+    std::locale::global(std::locale::classic());
 }
 
 TEST(AnimationFile, AnUnreadableFileLoadsAsThePlaceholder) {
