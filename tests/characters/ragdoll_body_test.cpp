@@ -224,6 +224,33 @@ TEST_F(RagdollTest, FilterSettersChangeAllTwelveShapes) {
     }
 }
 
+TEST_F(RagdollTest, AFilterChangeReachesTheContactsThePartsAlreadyHave) {
+    auto body = MakeBody(b2Vec2(0.0f, 0.0f));
+    phys::b2Shape* block = Block(b2Vec2(0.0f, -0.3f), 0.1f, 0.1f, collision::FILTER_RIGID_BLOCK)->GetShapeList();
+    phys::b2Shape* torso = ShapeOf(*body, PART_INDEX_TORSO);
+    auto count = [&](int state) {
+        int n = 0;
+        for (int i = 0; i < physics().contactCount; ++i) {
+            const ContactRecord& r = physics().contacts()[i];
+            n += r.state == state && r.Touches(torso) && r.Touches(block);
+        }
+        return n;
+    };
+    body->ApplyPose();
+    StepWorld();
+    EXPECT_GT(count(CONTACT_ADDED), 0) << "parts as built touch a block inside them";
+    physics().ClearContacts();
+    body->SetPartMask(0);
+    body->ApplyPose();
+    StepWorld();
+    EXPECT_GT(count(CONTACT_REMOVED), 0) << "the existing contact ends at once";
+    physics().ClearContacts();
+    body->ApplyPose();
+    StepWorld();
+    EXPECT_EQ(count(CONTACT_ADDED) + count(CONTACT_PERSISTED), 0);
+    physics().ClearContacts();
+}
+
 TEST_F(RagdollTest, ContactTestsNameTheFirstPartInTheirOrder) {
     auto body = MakeBody();
     phys::b2Shape* other = Block(b2Vec2(-20.0f, 0.0f), 1.0f, 1.0f)->GetShapeList();
