@@ -17,11 +17,14 @@ namespace {
 constexpr float kTimeStep = 10.0f / 120.0f;  // ten times a tick, as the play state steps
 constexpr int kStepsPerRun = 120;
 
-void BuildAdapterScene(PhysicsWorld& physics) {
+void BuildAdapterScene(PhysicsWorld& physics, int copies) {
     phys::b2World& world = *physics.world;
+    for (int copy = 0; copy < copies; ++copy) {
+    const float shift = static_cast<float>(copy) * BenchLayout::kCopyWidth;
     for (int i = 0; i < BenchLayout::kBlocks; ++i) {
         phys::b2BodyDef bd;
         BenchLayout::Block(i, &bd.position.x, &bd.position.y);
+        bd.position.x += shift;
         phys::b2Body* body = world.CreateBody(&bd);
         phys::b2PolygonDef pd;
         pd.SetAsBox(1.0f, 0.25f);
@@ -31,6 +34,7 @@ void BuildAdapterScene(PhysicsWorld& physics) {
     for (int i = 0; i < BenchLayout::kBoxes; ++i) {
         phys::b2BodyDef bd;
         BenchLayout::Box(i, &bd.position.x, &bd.position.y);
+        bd.position.x += shift;
         phys::b2Body* body = world.CreateBody(&bd);
         phys::b2PolygonDef pd;
         pd.SetAsBox(0.25f, 0.25f);
@@ -42,6 +46,7 @@ void BuildAdapterScene(PhysicsWorld& physics) {
     for (int i = 0; i < BenchLayout::kBullets; ++i) {
         phys::b2BodyDef bd;
         BenchLayout::Bullet(i, &bd.position.x, &bd.position.y);
+        bd.position.x += shift;
         bd.isBullet = true;
         phys::b2Body* body = world.CreateBody(&bd);
         phys::b2PolygonDef pd;
@@ -61,6 +66,7 @@ void BuildAdapterScene(PhysicsWorld& physics) {
         body->SetMass(&md);
         body->SetLinearVelocity(phys::b2Vec2(5.0f, 0.0f));
     }
+    }
 }
 
 void BM_AdapterWithRecording(benchmark::State& state) {
@@ -68,7 +74,7 @@ void BM_AdapterWithRecording(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto physics = std::make_unique<PhysicsWorld>(-4096.0f, -4096.0f, 4096.0f, 4096.0f);
-        BuildAdapterScene(*physics);
+        BuildAdapterScene(*physics, static_cast<int>(state.range(0)));
         state.ResumeTiming();
         for (int i = 0; i < kStepsPerRun; ++i) {
             physics->world->Step(kTimeStep, 10, 10);
@@ -86,7 +92,7 @@ void BM_AdapterWithRecording(benchmark::State& state) {
 void BM_RawBox2d(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<RawBox2dScene>();
+        auto scene = std::make_unique<RawBox2dScene>(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         for (int i = 0; i < kStepsPerRun; ++i) scene->Step(kTimeStep, 10, 10);
         state.PauseTiming();
@@ -95,10 +101,20 @@ void BM_RawBox2d(benchmark::State& state) {
     }
 }
 
-// Five repetitions each, interleaved at random (see main), compared by their medians: the machine
-// may be busy with other work, and that should hit both sides alike.
-BENCHMARK(BM_RawBox2d)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AdapterWithRecording)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The scene once, 4 and 16 times side by side. Five repetitions each, interleaved at random (see
+// main), compared by their medians: the machine may be busy with other work, and that should hit
+// both sides alike.
+BENCHMARK(BM_RawBox2d)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(4)->Arg(16)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AdapterWithRecording)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The adapter is held to this much of the bare library's time.
+constexpr double kGoal = 1.1;
 
 // Prints the usual table and remembers each benchmark's time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -106,7 +122,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.function_name;
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
             if (median || (run.run_type == Run::RT_Iteration && !cpu.count(name))) {
                 cpu[name] = run.GetAdjustedCPUTime();
                 real[name] = run.GetAdjustedRealTime();
@@ -129,12 +145,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto raw = reporter.cpu.find("BM_RawBox2d");
-    const auto adapter = reporter.cpu.find("BM_AdapterWithRecording");
-    if (raw != reporter.cpu.end() && adapter != reporter.cpu.end() && raw->second > 0.0) {
-        std::printf("adapter / raw Box2D per step: %.3fx CPU time, %.3fx wall time (target at most 1.3x)\n",
-                    adapter->second / raw->second,
-                    reporter.real["BM_AdapterWithRecording"] / reporter.real["BM_RawBox2d"]);
+    // CPU time is the measure: wall time also counts whatever else the machine runs.
+    for (const char* copies : {"1", "4", "16"}) {
+        const std::string raw = std::string("BM_RawBox2d/") + copies;
+        const std::string adapter = std::string("BM_AdapterWithRecording/") + copies;
+        if (!reporter.cpu.count(raw) || !reporter.cpu.count(adapter) || reporter.cpu[raw] <= 0.0) continue;
+        std::printf("%s: %.1f ms, %.2f x the raw Box2D %.1f ms (goal at most %.1f x)\n", adapter.c_str(),
+                    reporter.cpu[adapter], reporter.cpu[adapter] / reporter.cpu[raw], reporter.cpu[raw], kGoal);
     }
     benchmark::Shutdown();
     return 0;

@@ -6,13 +6,15 @@ struct RawSceneImpl {
     b2World world{b2Vec2(0.0f, 0.5f)};
 };
 
-RawBox2dScene::RawBox2dScene() : impl_(std::make_unique<RawSceneImpl>()) {
+RawBox2dScene::RawBox2dScene(int copies) : impl_(std::make_unique<RawSceneImpl>()) {
     b2World& world = impl_->world;
+    for (int copy = 0; copy < copies; ++copy) {
+    const float shift = static_cast<float>(copy) * BenchLayout::kCopyWidth;
     for (int i = 0; i < BenchLayout::kBlocks; ++i) {
         float x, y;
         BenchLayout::Block(i, &x, &y);
         b2BodyDef bd;
-        bd.position.Set(x, y);
+        bd.position.Set(x + shift, y);
         b2Body* body = world.CreateBody(&bd);
         b2PolygonShape shape;
         shape.SetAsBox(1.0f, 0.25f);
@@ -26,7 +28,7 @@ RawBox2dScene::RawBox2dScene() : impl_(std::make_unique<RawSceneImpl>()) {
         BenchLayout::Box(i, &x, &y);
         b2BodyDef bd;
         bd.type = b2_dynamicBody;
-        bd.position.Set(x, y);
+        bd.position.Set(x + shift, y);
         b2Body* body = world.CreateBody(&bd);
         b2PolygonShape shape;
         shape.SetAsBox(0.25f, 0.25f);
@@ -41,7 +43,7 @@ RawBox2dScene::RawBox2dScene() : impl_(std::make_unique<RawSceneImpl>()) {
         BenchLayout::Bullet(i, &x, &y);
         b2BodyDef bd;
         bd.type = b2_dynamicBody;
-        bd.position.Set(x, y);
+        bd.position.Set(x + shift, y);
         bd.bullet = true;
         bd.gravityScale = 1.0f;
         bd.linearVelocity.Set(5.0f, 0.0f);
@@ -57,6 +59,7 @@ RawBox2dScene::RawBox2dScene() : impl_(std::make_unique<RawSceneImpl>()) {
         body->CreateFixture(&fd);
         b2MassData md{2.0f, b2Vec2(0.0f, 0.0f), 1.0f};
         body->SetMassData(&md);
+    }
     }
 }
 

@@ -9,8 +9,9 @@ struct RawSceneImpl;
 
 class RawBox2dScene {
 public:
-    // 200 static blocks, 300 dynamic boxes piled above them and 50 sensor bullets flying across.
-    RawBox2dScene();
+    // 200 static blocks, 300 dynamic boxes piled above them and 50 sensor bullets flying across;
+    // `copies` of that side by side.
+    explicit RawBox2dScene(int copies = 1);
     ~RawBox2dScene();
     void Step(float timeStep, int velocityIterations, int positionIterations);
     int BodyCount() const;
@@ -24,6 +25,8 @@ struct BenchLayout {
     static constexpr int kBlocks = 200;
     static constexpr int kBoxes = 300;
     static constexpr int kBullets = 50;
+    // Copies of the scene stand this far apart, so they never touch.
+    static constexpr float kCopyWidth = 80.0f;
     // Block i: a 1 x 0.5 m block in rows of 20; box i: a 0.5 m box above the blocks; bullet i: a
     // small sensor triangle starting left of the blocks moving right at 5 m/s.
     static void Block(int i, float* x, float* y) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batched_gl_draw.h"
+#include "ratio_reporter.h"
 #include "platform/clock.h"
 #include "platform/frame_timer.h"
 #include "platform/gl_device.h"
@@ -51,12 +52,14 @@ Scene& TheScene() {
 void BM_DrawTexturedRect(benchmark::State& state) {
     Scene& s = TheScene();
     RenderResource* texture = s.renderer->GetCursorTexture();
-    for (auto _ : state) {
+    auto frame = [&] {
         s.renderer->BeginFrame();
         for (const FloatRect& rect : s.rects) s.renderer->DrawTexturedRect(texture, &rect);
         s.renderer->EndFrame();
         glFinish();
-    }
+    };
+    frame();  // warm-up: shader variants are made here, untimed
+    for (auto _ : state) frame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawTexturedRect)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -79,18 +82,28 @@ void BM_OneBatchedGlDraw(benchmark::State& state) {
     RenderResource* texture = s.renderer->GetCursorTexture();
     const FloatRect nothing{0, 0, 0, 0};
     GLint textureId = 0;
-    for (auto _ : state) {
+    auto frame = [&] {
         s.renderer->BeginFrame();
         s.renderer->DrawTexturedRect(texture, &nothing);  // binds the texture and the back buffer
+        s.renderer->GetDevice()->Flush();
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &textureId);
         batch.Draw(static_cast<GLuint>(textureId));
         s.renderer->EndFrame();
         glFinish();
-    }
+    };
+    frame();  // warm-up: the batch's shader is compiled here, untimed
+    for (auto _ : state) frame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OneBatchedGlDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_DrawTexturedRect", "BM_OneBatchedGlDraw", "batched");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,9 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "ratio_reporter.h"
 
 extern char** environ;
 
@@ -60,28 +61,13 @@ BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
 void BM_MinimalProgram(benchmark::State& state) { RunStartup(state, MINIMAL_PROGRAM); }
 BENCHMARK(BM_MinimalProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.real_accumulated_time * 1e3 / double(run.iterations);
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& ms = reporter.ms;
-    if (ms.count("BM_Startup") && ms.count("BM_MinimalProgram") && ms["BM_MinimalProgram"] > 0)
-        std::printf("Startup: %.1f ms, %.2f x the minimal %.1f ms\n", ms["BM_Startup"],
-                    ms["BM_Startup"] / ms["BM_MinimalProgram"], ms["BM_MinimalProgram"]);
+    reporter.PrintRatio("BM_Startup", "BM_MinimalProgram", "minimal", "Startup");
     std::error_code ignored;
     fs::current_path("/", ignored);
     fs::remove_all(WorkingDirectory(), ignored);

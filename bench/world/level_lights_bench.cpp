@@ -17,6 +17,7 @@
 
 #include "app/application.h"
 #include "batched_gl_draw.h"
+#include "ratio_reporter.h"
 #include "platform/gl_device.h"
 #include "render/renderer.h"
 #include "world/entity_manager.h"
@@ -142,20 +143,24 @@ Scene& TheScene() {
 void BM_LevelFrame(benchmark::State& state) {
     Scene& s = TheScene();
     Renderer& r = *s.app->renderer;
-    for (auto _ : state) {
+    auto frame = [&] {
         r.BeginFrame();
         r.SetWorldCameraCenter(320, 240);
         r.SetWorldViewSize(640, 480);
         s.level->Render();
         r.EndFrame();
         glFinish();
-    }
+    };
+    frame();  // warm-up: shader variants and render targets are made here, untimed
+    for (auto _ : state) frame();
     state.counters["triangles"] = s.frameTriangles;
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RebuildLightMaps(benchmark::State& state) {
     Scene& s = TheScene();
+    s.app->renderer->RebuildLightMaps();  // warm-up
+    glFinish();
     for (auto _ : state) {
         s.app->renderer->RebuildLightMaps();
         glFinish();
@@ -183,14 +188,17 @@ void RunBatch(benchmark::State& state, int triangles) {
     RenderResource* texture = s.level->blocks[0]->texture;
     const FloatRect nothing{0, 0, 0, 0};
     GLint id = 0;
-    for (auto _ : state) {
+    auto frame = [&] {
         r.BeginFrame();
         r.DrawTexturedRect(texture, &nothing);  // binds the texture and the back buffer
+        r.GetDevice()->Flush();
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &id);
         batch.Draw(GLuint(id));
         r.EndFrame();
         glFinish();
-    }
+    };
+    frame();  // warm-up: the batch's shader is compiled here, untimed
+    for (auto _ : state) frame();
     state.counters["triangles"] = triangles;
 }
 
@@ -200,32 +208,14 @@ BENCHMARK(BM_FrameTrianglesBatched)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_MapTrianglesBatched(benchmark::State& state) { RunBatch(state, TheScene().mapTriangles); }
 BENCHMARK(BM_MapTrianglesBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's real time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.real_accumulated_time * 1e3 / double(run.iterations);
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& ms = reporter.ms;
-    auto ratio = [&](const char* a, const char* b) {
-        if (ms.count(a) && ms.count(b) && ms[b] > 0)
-            std::printf("%s: %.3f ms, %.2f x the batched %.3f ms\n", a, ms[a], ms[a] / ms[b], ms[b]);
-    };
-    ratio("BM_LevelFrame", "BM_FrameTrianglesBatched");
-    ratio("BM_RebuildLightMaps", "BM_MapTrianglesBatched");
+    reporter.PrintRatio("BM_LevelFrame", "BM_FrameTrianglesBatched", "batched");
+    reporter.PrintRatio("BM_RebuildLightMaps", "BM_MapTrianglesBatched", "batched");
     benchmark::Shutdown();
     return 0;
 }
