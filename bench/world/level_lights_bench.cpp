@@ -159,12 +159,14 @@ BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RebuildLightMaps(benchmark::State& state) {
     Scene& s = TheScene();
-    s.app->renderer->RebuildLightMaps();  // warm-up
-    glFinish();
-    for (auto _ : state) {
+    // Every map drawn each time, as after a device reset: a rebuild leaves maps that did not change.
+    auto rebuild = [&] {
+        for (const auto& light : s.app->renderer->GetLights()) light->mapStale = true;
         s.app->renderer->RebuildLightMaps();
         glFinish();
-    }
+    };
+    rebuild();  // warm-up
+    for (auto _ : state) rebuild();
     state.counters["triangles"] = s.mapTriangles;
 }
 BENCHMARK(BM_RebuildLightMaps)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -30,6 +30,9 @@ struct Light {
     // Set while the map does not show this light yet: a new light's map is drawn once, with the
     // others after the level has loaded, or at the latest before it is first composited.
     bool mapStale = true;
+    // Where the map was last drawn for, so a rebuild sees a moved, resized or switched light.
+    float drawnX = 0, drawnY = 0, drawnRadius = 0;
+    uint8_t drawnEnabled = 0;
 };
 
 // A shadow-casting polygon. It reads its creator's vertex array in place, so it always sees the
@@ -40,6 +43,10 @@ struct Occluder {
     uint8_t active = 1;
     uint8_t castsShadow = 0;
     Matrix transform;  // identity; applied to the vertices before use
+    // The outline the light maps were last rebuilt with (drawnCount 0: it cast no shadow then),
+    // so a rebuild redraws only the maps a moved, added or removed shadow touches.
+    Vector2 drawnVertices[MAX_OCCLUDER_VERTICES] = {};
+    int drawnCount = 0;
 };
 
 using LightList = std::vector<std::unique_ptr<Light>>;

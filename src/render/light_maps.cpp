@@ -26,7 +26,10 @@ Occluder* Renderer::AddOccluder(const Vector2* vertices, int count, bool castsSh
 
 void Renderer::RemoveOccluder(Occluder* occluder) {
     auto it = std::find_if(occluders_.begin(), occluders_.end(), [&](const auto& o) { return o.get() == occluder; });
-    if (it != occluders_.end()) occluders_.erase(it);
+    if (it == occluders_.end()) return;
+    // Its shadow leaves the maps it was drawn into at the next rebuild.
+    if (occluder->drawnCount > 0) changedShadows_.push_back(BoundsOf(occluder->drawnVertices, occluder->drawnCount));
+    occluders_.erase(it);
 }
 
 int Renderer::TransformOccluder(const Occluder* occluder, Vector2* out) const {
@@ -35,8 +38,47 @@ int Renderer::TransformOccluder(const Occluder* occluder, Vector2* out) const {
 
 uint32_t Renderer::GetLightColorAt(float x, float y) const { return ComputeLightColorAt(lights_, occluders_, x, y); }
 
+FloatRect Renderer::BoundsOf(const Vector2* points, int count) {
+    FloatRect r{points[0].x, points[0].x, points[0].y, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        r.left = std::min(r.left, points[i].x);
+        r.right = std::max(r.right, points[i].x);
+        r.top = std::min(r.top, points[i].y);
+        r.bottom = std::max(r.bottom, points[i].y);
+    }
+    return r;
+}
+
 void Renderer::RebuildLightMaps() {
-    for (const auto& light : lights_) RenderLightMap(light.get());
+    // The shadows that changed since the maps were drawn: each occluder's outline against the one
+    // it was last drawn with, plus those removed since.
+    std::vector<FloatRect>& changed = changedShadows_;
+    Vector2 points[MAX_OCCLUDER_VERTICES];
+    for (const auto& occluder : occluders_) {
+        const bool casts = occluder->castsShadow == 1 && occluder->active == 1;
+        const int count = casts ? TransformOccluder(occluder.get(), points) : 0;
+        const bool same = count == occluder->drawnCount &&
+                          std::equal(points, points + count, occluder->drawnVertices,
+                                     [](const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; });
+        if (same) continue;
+        if (occluder->drawnCount > 0) changed.push_back(BoundsOf(occluder->drawnVertices, occluder->drawnCount));
+        if (count > 0) changed.push_back(BoundsOf(points, count));
+        std::copy(points, points + count, occluder->drawnVertices);
+        occluder->drawnCount = count;
+    }
+    // A map is drawn again when its light changed or a changed shadow touches its square (a shadow
+    // reaches into the square only from an occluder inside it).
+    for (const auto& light : lights_) {
+        bool redraw = light->mapStale || light->drawnX != light->x || light->drawnY != light->y ||
+                      light->drawnRadius != light->radius || light->drawnEnabled != light->enabled;
+        const FloatRect square{light->x - light->radius, light->x + light->radius, light->y - light->radius,
+                               light->y + light->radius};
+        for (size_t i = 0; i < changed.size() && !redraw; ++i)
+            redraw = changed[i].left <= square.right && changed[i].right >= square.left &&
+                     changed[i].top <= square.bottom && changed[i].bottom >= square.top;
+        if (redraw) RenderLightMap(light.get());
+    }
+    changed.clear();
 }
 
 void Renderer::RenderLightMapKeepingCamera(Light* light) {
@@ -58,6 +100,10 @@ void Renderer::RenderLightMap(Light* light) {
     if (!map->renderTarget.surface) return;
     ++lightMapsRendered_;
     light->mapStale = false;
+    light->drawnX = light->x;
+    light->drawnY = light->y;
+    light->drawnRadius = light->radius;
+    light->drawnEnabled = light->enabled;
     GlDevice& d = *device_;
     // The whole map is drawn, even in the middle of a scissored pass.
     const uint32_t scissorOn = d.GetRenderState(D3DRS_SCISSORTESTENABLE);

@@ -213,6 +213,8 @@ void Renderer::ResetDevice() {
     depthStencil_ = nullptr;
     device_->Reset(params_);
     CreateAllResources();
+    // The recreated maps are empty.
+    for (const auto& light : lights_) light->mapStale = true;
     backBuffer_ = device_->GetBackBuffer();
     depthStencil_ = device_->GetDepthStencilSurface();
     ApplyDefaultStates();

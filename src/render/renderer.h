@@ -231,6 +231,9 @@ private:
     LightList lights_;
     int lightMapsRendered_ = 0;
     OccluderList occluders_;
+    // Bounds of the shadows removed since the last rebuild (and, during one, of all that changed).
+    std::vector<FloatRect> changedShadows_;
+    static FloatRect BoundsOf(const Vector2* points, int count);
 };
 
 // Turns a fan of `count` points (3..MAX_FAN_POINTS) into count - 2 separate triangles, each point

@@ -113,6 +113,39 @@ TEST_F(LightMapTest, TheMapHoldsTheFalloffWithBlocksAndShadowsCutOut) {
     EXPECT_EQ(h, 400);
 }
 
+TEST_F(LightMapTest, ARebuildDrawsOnlyTheMapsWhoseLightOrShadowsChanged) {
+    // A second light far to the right, out of reach of both blocks.
+    auto record = std::make_unique<RenderResource>();
+    record->kind = RESOURCE_RENDER_TARGET;
+    record->renderTarget.width = record->renderTarget.height = LIGHT_MAP_SIZE;
+    record->renderTarget.format = D3DFMT_A8R8G8B8;
+    RenderResource* farMap = r.AddResource(std::move(record));
+    Light* far = r.AddLight();
+    *far = Light{2000, 240, 200, LIGHT_COLOR, 1, farMap};
+    Vector2 moving[4] = {{380, 100}, {420, 100}, {420, 140}, {380, 140}};
+    Occluder* block = r.AddOccluder(moving, 4, true);
+
+    const int before = r.GetLightMapsRendered();
+    r.RebuildLightMaps();
+    EXPECT_EQ(r.GetLightMapsRendered() - before, 2) << "both new";
+    r.RebuildLightMaps();
+    EXPECT_EQ(r.GetLightMapsRendered() - before, 2) << "nothing changed";
+    EXPECT_EQ(MapAlpha(425, 95), 0) << "the moving block's shadow";
+
+    for (Vector2& v : moving) v.y += 20;  // moved in place, as a block's outline is
+    r.RebuildLightMaps();
+    EXPECT_EQ(r.GetLightMapsRendered() - before, 3) << "only the near light";
+    r.RemoveOccluder(block);
+    r.RebuildLightMaps();
+    EXPECT_EQ(r.GetLightMapsRendered() - before, 4);
+    EXPECT_GT(MapAlpha(425, 95), 0) << "the shadow left with the block";
+    far->x += 10;
+    r.RebuildLightMaps();
+    EXPECT_EQ(r.GetLightMapsRendered() - before, 5) << "only the moved light";
+    r.RemoveLight(far);
+    r.ReleaseResource(farMap);
+}
+
 TEST_F(LightMapTest, ADisabledLightLeavesAnEmptyMap) {
     light->enabled = 0;
     r.RenderLightMap(light);
