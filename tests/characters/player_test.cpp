@@ -65,6 +65,10 @@ TEST(Player, IsBuiltWithItsBodySensorsAndFilters) {
     }
     EXPECT_EQ(p.sensors.size(), 13u);
     EXPECT_EQ(p.shapeListCapacity, 512);
+    // Every animation the player plays is in the list its model read.
+    for (const char* name : {"stand", "run", "crouchrun", "slow_walk", "crouch", "stealthwalk", "stealthcrouch",
+                             "fly", "lie", "crawl", "jump", "airroll", "roll", "grb_k1", "weaponchange"})
+        EXPECT_EQ(p.model->names.count(name), 1u) << name;
     // The live parts meet only bullets.
     for (phys::b2Body* part : p.Ragdoll()->parts) {
         EXPECT_EQ(part->GetShapeList()->GetFilterData().categoryBits, 0x2000);

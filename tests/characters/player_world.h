@@ -9,16 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/fake_sound_device.h"
 #include "audio/sound_system.h"
-#include "characters/animation_file.h"
 #include "characters/player.h"
 #include "input/input_system.h"
 #include "input/scripted_input_device.h"
@@ -42,34 +38,9 @@ constexpr float WALL_TOP = 300.0f;
 constexpr const char* MANIFEST = "player_course/player_course.lev";
 }  // namespace course
 
-// While the data tree ships no animations, the directory gets still ones of the lengths the
-// player's loops and one-shots have, so that footstep frames and one-shot ends come as in play.
-inline void InstallStandInAnimations() {
-    namespace fs = std::filesystem;
-    if (fs::exists("anim")) return;
-    fs::create_directories("anim");
-    const std::pair<const char*, float> lengths[] = {
-        {"stand", 120}, {"run", 40},  {"slow_walk", 80},   {"crouch", 90}, {"crouchrun", 40},
-        {"stealthwalk", 80}, {"stealthcrouch", 80}, {"fly", 30}, {"lie", 60},  {"crawl", 60},
-        {"jump", 20},   {"airroll", 39}, {"roll", 39},     {"grb_k1", 40}, {"weaponchange", 24},
-    };
-    std::ofstream list("anim/default_char.anc");
-    list << std::size(lengths) << "\n";
-    for (const auto& [name, length] : lengths) {
-        Animation animation;
-        animation.length = length;
-        animation.keys.resize(2);
-        animation.keys[1].time = length;
-        animation.keyCount = 2;
-        SaveAnimationFile(std::string("anim/") + name + ".anm", animation);
-        list << "anim/" << name << ".anm " << name << "\n";
-    }
-}
-
 // Copies the course into the fresh data directory, beside the linked data tree.
 inline void InstallPlayerCourse() {
     namespace fs = std::filesystem;
-    InstallStandInAnimations();
     fs::create_directories("player_course");
     for (const auto& entry : fs::directory_iterator(PLAYER_COURSE_DIR))
         fs::copy_file(entry.path(), fs::path("player_course") / entry.path().filename());
