@@ -14,6 +14,7 @@
 #include "platform/fatal_error.h"
 #include "platform/main_window.h"
 #include "platform/message_box.h"
+#include "platform/sound_device.h"
 #include "render/renderer.h"
 
 Application::Application(ApplicationOptions options)
@@ -59,7 +60,8 @@ Application::Application(ApplicationOptions options)
     window->SetTitle("Sound system starting");
 
     // Sound and the four volumes.
-    sound = std::make_unique<SoundSystem>(window.get());
+    sound = options.soundDevice ? std::make_unique<SoundSystem>(window.get(), options.soundDevice())
+                                : std::make_unique<SoundSystem>(window.get());
     sound->SetMasterVolume(configFile.ReadFloat("Sound", "MasterVolume", "1.0"));
     sound->SetMusicVolume(configFile.ReadFloat("Sound", "MusicVolume", "0.8"));
     sound->SetSoundVolume(configFile.ReadFloat("Sound", "SoundVolume", "0.9"));

@@ -18,6 +18,7 @@ class InputSystem;
 class MainWindow;
 class PhysicsWorld;
 class Renderer;
+class SoundDevice;
 class SoundSystem;
 
 enum VariableTag {
@@ -52,6 +53,8 @@ enum LoopStep {
 struct ApplicationOptions {
     StateFactory stateFactory;
     Clock* clock = nullptr;  // none: the monotonic clock
+    // The sound output (tests play into memory); none: the default output.
+    std::function<std::unique_ptr<SoundDevice>()> soundDevice;
 };
 
 // The root of the program and the context every state and entity receives: it owns the window

@@ -1,14 +1,18 @@
 #include "game/play_state.h"
 
 #include "app/application.h"
+#include "characters/player.h"
 #include "input/input_system.h"
 #include "physics/physics_world.h"
 #include "render/renderer.h"
+#include "weapons/hit_effects.h"
+#include "weapons/player_equip.h"
 #include "world/entity_file_lights.h"
 #include "world/entity_manager.h"
 #include "world/level_geometry.h"
 #include "world/level_manifest.h"
 #include "world/load_warnings.h"
+#include "world/perception_board.h"
 
 namespace {
 
@@ -30,10 +34,19 @@ PlayState::PlayState(Application& app) : GameState(app) {
     if (!manifest.opened) ShowFatalError(app, "Failed opening level file '" + levelName + "'");
     level = new LevelGeometry(app, manifest.blocksFile);
     manager->Add(level);
-    // A missing entity file leaves the level without entities; a damaged one is reported.
-    std::vector<std::string> warnings;
-    LoadStaticPointLights(app, *manager, manifest.entityFile, &warnings);
-    ShowLoadWarnings(app, warnings);
+    // The entities look these up by type when they are made.
+    manager->Add(new PerceptionBoard(app));
+    manager->Add(new HitEffects(app, *manager));
+    // A missing entity file leaves the level without entities; a damaged one is reported. Until
+    // the game's entity loader reads every kind, the player, its equipment and the lights are
+    // made here; a level has one player, the first record's.
+    const EntityFileLights entities = ReadEntityFileLights(manifest.entityFile);
+    if (!entities.players.empty())
+        player = static_cast<Player*>(manager->Add(new Player(app, entities.players[0].x, entities.players[0].y)));
+    for (const PlayerEquipRecord& equip : entities.equipment)
+        manager->Add(new PlayerEquip(app, equip.weaponType, equip.magazines));
+    AddStaticPointLights(app, *manager, entities);
+    ShowLoadWarnings(app, entities.warnings);
     app.renderer->RebuildLightMaps();
     app.renderer->SetWorldViewSize(640, 480);
     // A level without a mission type (a short manifest) cannot be played.
@@ -51,15 +64,22 @@ void PlayState::Update() {
         app.RequestState(STATE_MAIN_MENU);
         return;
     }
-    const float step = CAMERA_SPEED * static_cast<float>(app.tickDt);
-    if (Held(input, "move_left")) cameraX -= step;
-    if (Held(input, "move_right")) cameraX += step;
-    if (Held(input, "move_up")) cameraY -= step;
-    if (Held(input, "move_down")) cameraY += step;
+    if (!player) {
+        const float step = CAMERA_SPEED * static_cast<float>(app.tickDt);
+        if (Held(input, "move_left")) cameraX -= step;
+        if (Held(input, "move_right")) cameraX += step;
+        if (Held(input, "move_up")) cameraY -= step;
+        if (Held(input, "move_down")) cameraY += step;
+    }
     app.physics->world->Step(10.0f * static_cast<float>(app.tickDt), 10, 10);
     manager->camera[0] = cameraX;
     manager->camera[1] = cameraY;
     manager->UpdateAll();
+    // The camera centres on the point the player's update chose.
+    if (player) {
+        cameraX = player->cameraFocus[0];
+        cameraY = player->cameraFocus[1];
+    }
 }
 
 void PlayState::Draw() {
@@ -67,3 +87,5 @@ void PlayState::Draw() {
     manager->camera[1] = cameraY;
     manager->RenderAll();
 }
+
+void PlayState::DrawOverlay() { manager->RenderHUDAll(); }

@@ -114,7 +114,10 @@ void BulletManager::Update() {
             phys::b2Body* body = slot.body;
             body->ApplyForce(-body->GetMass() * gravity, body->GetPosition());
             const phys::b2Shape* shape = body->GetShapeList();
-            for (int r = 0; r < physics.contactCount; ++r) {
+            // A parked bullet has had its hit: its record stays in the buffer for the rest of the
+            // frame, and must not hit again in the frame's later ticks.
+            const bool parked = shape->GetFilterData().categoryBits == collision::CATEGORY_PARKED_BULLET;
+            for (int r = 0; !parked && r < physics.contactCount; ++r) {
                 const ContactRecord& record = physics.contacts()[r];
                 if (record.state == CONTACT_ADDED && record.Touches(shape)) {
                     Hit(static_cast<int>(i), slot, record);

@@ -200,3 +200,27 @@ TEST_F(BulletTest, TwoBulletsOfDifferentOwnersMeetingInAFrameOfThreeTicksBothPar
 }
 
 }  // namespace
+
+// The hit's record stays in the buffer until the frame ends; the parked bullet must not find it
+// again in the frame's later ticks.
+TEST_F(BulletTest, AHitInAFrameOfSeveralTicksBurstsOnce) {
+    LevelBlock(10.0f, 2.0f, 0.5f, 2.0f);
+    BulletManager pool(app(), nullptr, 4);
+    phys::b2Body* bullet = Launch(pool, 1000, 20.0f, 40.0f, 3.0f, 0.0f);
+    ASSERT_NE(bullet, nullptr);
+    bool parked = false;
+    for (int frame = 0; frame < 20 && !parked; ++frame) {
+        // The hit comes in the frame's second tick: the bullet is put just inside the face.
+        for (int t = 0; t < 3; ++t) {
+            Tick([&] { pool.Update(); });
+            if (frame == 0 && t == 0) {
+                bullet->SetXForm(phys::b2Vec2(9.6f, 2.0f), 0.0f);
+            }
+            parked = parked || bullet->GetPosition().x < -900;
+        }
+        EndFrame();
+    }
+    ASSERT_TRUE(parked);
+    EXPECT_EQ(Smoke().LiveCount(), 6) << "one burst";
+    EXPECT_EQ(board->events.size(), 1u);
+}

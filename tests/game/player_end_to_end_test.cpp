@@ -1,0 +1,252 @@
+// The whole program on the player's course, played through the window's own event queue as a
+// person plays it: walk off the ledge, run, jump, roll, dive and get up, shoot the wall, reload,
+// stand for a look, dive again and leave with Escape while the game is slowed.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "app/application.h"
+#include "app/app_fixture.h"
+#include "audio/sound_system.h"
+#include "characters/player.h"
+#include "game/play_state.h"
+#include "game/state_factory.h"
+#include "menus/main_menu_state.h"
+#include "platform/al_sound_device.h"
+#include "platform/gl_device.h"
+#include "platform/main_window.h"
+#include "platform/sdl_test_events.h"
+#include "render/renderer.h"
+#include "weapons/hit_effects.h"
+#include "weapons/inventory.h"
+#include "weapons/weapon.h"
+#include "world/entity_manager.h"
+#include "world/perception_board.h"
+#include "world/world_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float WALL_LEFT = 1968.0f;  // the course's wall, pixels
+
+void CopyCourse() {
+    fs::create_directories("player_course");
+    for (const auto& entry : fs::directory_iterator(PLAYER_COURSE_DIR))
+        fs::copy_file(entry.path(), fs::path("player_course") / entry.path().filename());
+    InstallTestFalloff();
+}
+
+class Script {
+public:
+    explicit Script(Application& app) : app(app), id(SDL_GetWindowID(app.window->GetSdlWindow())) {}
+
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void Key(SDL_Scancode key, bool down) { Push(sdl_test::KeyEvent(id, down ? SDL_KEYDOWN : SDL_KEYUP, key)); }
+    void Button(bool down) {
+        Push(sdl_test::ButtonEvent(id, down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, cursorX, cursorY));
+    }
+    void Cursor(int x, int y) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(app.window->GetSdlWindow(), &width, &height);
+        const int cx = x * width / 640, cy = y * height / 480;
+        Push(sdl_test::MotionEvent(id, cx, cy, cx - cursorX, cy - cursorY));
+        cursorX = cx;
+        cursorY = cy;
+    }
+
+    Application& app;
+    Uint32 id;
+    int cursorX = 0, cursorY = 0;
+};
+
+}  // namespace
+
+TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
+    TempDataDir dir;
+    CopyCourse();
+    ScriptedClock clock;
+    ApplicationOptions options;
+    options.clock = &clock;
+    options.stateFactory = CreateGameState;
+    options.soundDevice = [] { return std::unique_ptr<SoundDevice>(AlSoundDevice::OpenLoopback(44100)); };
+    Application app(std::move(options));
+    app.settings["LevelName"] = "player_course/player_course.lev";
+    app.ChangeState(STATE_PLAY);
+    auto* play = dynamic_cast<PlayState*>(app.currentState.get());
+    ASSERT_NE(play, nullptr);
+    Player* player = play->player;
+    ASSERT_NE(player, nullptr);
+    auto* board = static_cast<PerceptionBoard*>(play->manager->FindByType(ENTITY_PERCEPTION));
+    auto* effects = static_cast<HitEffects*>(play->manager->FindByType(ENTITY_HIT_EFFECTS));
+    ASSERT_TRUE(board && effects);
+    const float smokeTime = effects->Find(HIT_SMOKE)->eventTime;
+
+    Script script(app);
+    int phase = 0, frame = 0, phaseStart = 0, smoke = 0;
+    float healthAfterFall = 0;
+    bool rolled = false, dived = false, gotUp = false, sawCentre = false, leftSlowed = false;
+    float healthAtLook = 0;
+    int loadedAtLook = 0, reserveAtLook = 0;
+    std::vector<uint32_t> centre;
+    auto next = [&] {
+        ++phase;
+        phaseStart = frame;
+    };
+    auto since = [&] { return frame - phaseStart; };
+    app.loopObserver = [&](LoopStep step) {
+        if (step == LOOP_TICK && phase < 13) {
+            // A burst of smoke at the wall posts its impact once, in the tick of the hit.
+            for (const PerceptionEvent& e : board->events)
+                smoke += e.kind == PERCEPT_BULLET_HIT && e.timeLeft == smokeTime && std::fabs(e.x - WALL_LEFT) < 4;
+        }
+        if (step == LOOP_END_FRAME && phase == 11 && since() == 60) {
+            GlDevice& device = *app.renderer->GetDevice();
+            uint32_t w = 0, h = 0;
+            app.renderer->GetBackBufferSize(w, h);
+            centre = device.ReadPixels(device.GetBackBuffer(), int(w) / 2 - 10, int(h) / 2 - 20, 20, 40);
+            sawCentre = true;
+            healthAtLook = player->health;
+            if (Weapon* weapon = player->inventory->CurrentWeapon()) {
+                loadedAtLook = weapon->loaded;
+                reserveAtLook = weapon->reserve;
+            }
+        }
+        if (step != LOOP_PUMP) return;
+        ++frame;
+        if (phase >= 13) return;
+        const float x = player->body->GetPosition().x * 20;
+        Weapon* pistol = player->inventory->WeaponCount() ? player->inventory->weapons[0] : nullptr;
+        switch (phase) {
+            case 0:  // Walk right off the ledge.
+                script.Push(sdl_test::WindowEvent(script.id, SDL_WINDOWEVENT_FOCUS_GAINED));
+                script.Cursor(320, 240);
+                script.Key(SDL_SCANCODE_D, true);
+                next();
+                break;
+            case 1:  // The fall from the ledge hurts.
+                if (player->health < 100 && player->groundTimer > 0) {
+                    healthAfterFall = player->health;
+                    next();
+                }
+                break;
+            case 2:  // Run, then jump.
+                if (since() == 30) script.Key(SDL_SCANCODE_SPACE, true);
+                if (since() == 31) {
+                    script.Key(SDL_SCANCODE_SPACE, false);
+                    next();
+                }
+                break;
+            case 3:  // Crouch in the air: a roll on landing.
+                if (since() == 8) script.Key(SDL_SCANCODE_LCTRL, true);
+                if (player->lastStartedAction == ACTION_ROLL) {
+                    rolled = true;
+                    next();
+                }
+                break;
+            case 4:
+                if (player->action == ACTION_NONE) {
+                    script.Key(SDL_SCANCODE_LCTRL, false);
+                    next();
+                }
+                break;
+            case 5:  // A forward dive.
+                if (since() == 30) script.Key(SDL_SCANCODE_LSHIFT, true);
+                if (since() == 31) {
+                    script.Key(SDL_SCANCODE_LSHIFT, false);
+                    dived = player->diveAngle == 90.0f;
+                    next();
+                }
+                break;
+            case 6:  // Up again with a jump.
+                if (since() == 40) script.Key(SDL_SCANCODE_SPACE, true);
+                if (since() == 41) {
+                    script.Key(SDL_SCANCODE_SPACE, false);
+                    gotUp = player->diveAngle == 0.0f;
+                    next();
+                }
+                break;
+            case 7:  // On to within 300 px of the wall.
+                if (x > WALL_LEFT - 280) {
+                    script.Key(SDL_SCANCODE_D, false);
+                    script.Cursor(639, 225);
+                    next();
+                }
+                break;
+            case 8:  // Choose the pistol with the wheel and draw it.
+                if (since() == 30) script.Push(sdl_test::WheelEvent(script.id, 1, false));
+                if (since() == 32) script.Button(true);
+                if (since() == 33) script.Button(false);
+                if (since() > 33 && player->inventory->CurrentWeapon()) next();
+                break;
+            case 9:  // Three shots.
+                if (since() > 20 && since() % 30 == 0) script.Button(true);
+                if (since() > 20 && since() % 30 == 1) script.Button(false);
+                if (pistol && pistol->loaded == 17) next();
+                break;
+            case 10:  // Reload once the bullets have landed.
+                if (since() == 60) script.Key(SDL_SCANCODE_R, true);
+                if (since() == 61) script.Key(SDL_SCANCODE_R, false);
+                if (since() > 61 && pistol && pistol->loaded == 20) {
+                    script.Cursor(320, 240);
+                    next();
+                }
+                break;
+            case 11:  // Stand for a look at the screen's centre.
+                if (sawCentre) next();
+                break;
+            case 12:  // Dive again and leave while slowed.
+                if (since() == 1) script.Key(SDL_SCANCODE_A, true);
+                if (since() == 20) script.Key(SDL_SCANCODE_LSHIFT, true);
+                if (since() == 21) script.Key(SDL_SCANCODE_LSHIFT, false);
+                if (since() > 21 && app.timeScale < 0.5) {
+                    leftSlowed = true;
+                    script.Key(SDL_SCANCODE_ESCAPE, true);
+                    next();
+                }
+                break;
+        }
+    };
+
+    ASSERT_FALSE(app.BeginRun());
+    for (int i = 0; i < 4000 && phase < 13; ++i) {
+        clock.now += 1.0 / 60;
+        ASSERT_FALSE(app.RunFrame()) << "frame " << i;
+    }
+    ASSERT_EQ(phase, 13) << "the script stopped in phase " << phase;
+    for (int i = 0; i < 3; ++i) {
+        clock.now += 1.0 / 60;
+        app.RunFrame();
+    }
+    EXPECT_NEAR(healthAfterFall, 60.0f, 3.0f) << "the fall from the ledge";
+    EXPECT_TRUE(rolled);
+    EXPECT_TRUE(dived);
+    EXPECT_TRUE(gotUp);
+    EXPECT_EQ(smoke, 3) << "three smoke bursts at the wall";
+    EXPECT_NEAR(healthAtLook, 60.0f, 3.0f);
+    EXPECT_EQ(loadedAtLook, 20);
+    EXPECT_EQ(reserveAtLook, 37);
+    ASSERT_TRUE(leftSlowed);
+
+    // The player stood lit at the centre of the screen: not the clear colour, not black.
+    ASSERT_EQ(centre.size(), 20u * 40u);
+    int lit = 0;
+    for (uint32_t pixel : centre) {
+        const uint32_t rgb = pixel & 0xFFFFFF;
+        const uint32_t brightest = std::max({rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF});
+        lit += rgb != 0x003FBF && brightest > 0x30;
+    }
+    EXPECT_GT(lit, 100) << "pixels of the player at the centre";
+
+    // Escape left the level for the main menu with the game and every sound at full speed.
+    EXPECT_NE(dynamic_cast<MainMenuState*>(app.currentState.get()), nullptr);
+    EXPECT_EQ(app.timeScale, 1.0);
+    for (const auto& sound : app.sound->Sounds())
+        if (sound->loaded) EXPECT_EQ(sound->GetVoiceFrequency(), sound->baseFrequency);
+    app.loopObserver = nullptr;
+    app.EndRun();
+}
