@@ -1,5 +1,7 @@
 #include "characters/character.h"
 
+#include "app/application.h"
+#include "physics/physics_world.h"
 #include "physics/segment_tests.h"
 #include "weapons/hit_effects.h"
 #include "world/entity_manager.h"
@@ -24,6 +26,17 @@ void Character::AllocateShapeList() {
     shapeList = std::make_unique<phys::b2Shape*[]>(kShapeListCapacity);
     shapeListCapacity = kShapeListCapacity;
     shapeCount = 0;
+}
+
+int Character::QueryNearbyShapes(float halfWidth, float halfHeight) {
+    shapeCount = 0;
+    if (!body || !shapeList) return 0;
+    const phys::b2Vec2 at = body->GetPosition();
+    phys::b2AABB box;
+    box.lowerBound.Set(at.x - halfWidth, at.y - halfHeight);
+    box.upperBound.Set(at.x + halfWidth, at.y + halfHeight);
+    shapeCount = app.physics->world->Query(box, shapeList.get(), shapeListCapacity);
+    return shapeCount;
 }
 
 void Character::ResetSensors() {

@@ -62,6 +62,9 @@ public:
 
     // Room for one area query's shapes, kShapeListCapacity of them (the derived constructor calls it).
     void AllocateShapeList();
+    // The shapes within the half sizes (metres) around the main body, into the shape list (at
+    // most its capacity); the count is kept and returned.
+    int QueryNearbyShapes(float halfWidth, float halfHeight);
     // Clears every sensor's probed flag; early in the update, before probing.
     void ResetSensors();
     // Appends a sensor from `start` to `end`, metres relative to the body position; returns its index.

@@ -166,15 +166,6 @@ void Player::PlayPainSound() {
     if (pain) pain->Play();
 }
 
-int Player::QueryNearbyShapes(float halfWidth, float halfHeight) {
-    const phys::b2Vec2 at = body->GetPosition();
-    phys::b2AABB box;
-    box.lowerBound.Set(at.x - halfWidth, at.y - halfHeight);
-    box.upperBound.Set(at.x + halfWidth, at.y + halfHeight);
-    shapeCount = app.physics->world->Query(box, shapeList.get(), shapeListCapacity);
-    return shapeCount;
-}
-
 RagdollBody* Player::Ragdoll() const { return model->skeleton->body.get(); }
 Skeleton* Player::Rig() const { return model->skeleton.get(); }
 bool Player::ModelFlag(uint32_t bit) const { return (model->flags & bit) != 0; }

@@ -132,8 +132,6 @@ public:
     void PlayPainSound();
     // Line i (0..2) of the HUD's weapon list: the wanted weapon between its neighbours.
     std::string HudLine(int i) const;
-    // The shapes within the half sizes around the body, into the shape list; returns the count.
-    int QueryNearbyShapes(float halfWidth, float halfHeight);
 
     // The action menu and the ledge probe: the menu lists nothing and the probe finds nothing here.
     void BuildActionMenu();

@@ -9,6 +9,7 @@
 #include "characters/ragdoll_body.h"
 #include "characters/skeleton.h"
 #include "physics/collision_table.h"
+#include "platform/gl_device.h"
 #include "player_world.h"
 #include "weapons/inventory.h"
 #include "weapons/weapon.h"
@@ -180,14 +181,28 @@ TEST(Player, HudShowsTheWantedWeaponBetweenItsNeighbours) {
     EXPECT_EQ(p.HudLine(0), "- hands -");
     EXPECT_EQ(p.HudLine(1), "- 20 / 20 - 40 / 120 - Pistol -");
     EXPECT_EQ(p.HudLine(2), "- hands -");
-    // Drawn on the real device without trouble, flash and lines.
+    // On the real device: a flash of 3 covers the screen in opaque red (the lines sit at the top).
     p.damageFlash = 3;
-    ASSERT_EQ(w.app().renderer->BeginFrame(), 1);
-    w.app().renderer->SetCameraMode(CAMERA_SCREEN);
-    w.manager->RenderHUDAll();
-    w.app().renderer->SetCameraMode(CAMERA_WORLD);
+    Renderer& renderer = *w.app().renderer;
+    ASSERT_EQ(renderer.BeginFrame(), 1);
+    renderer.SetCameraMode(CAMERA_WORLD);
     w.manager->RenderAll();
-    w.app().renderer->EndFrame();
+    renderer.SetCameraMode(CAMERA_SCREEN);
+    w.manager->RenderHUDAll();
+    uint32_t width = 0, height = 0;
+    renderer.GetBackBufferSize(width, height);
+    GlDevice& device = *renderer.GetDevice();
+    EXPECT_EQ(device.ReadPixels(device.GetBackBuffer(), int(width) / 4, int(height) * 3 / 4, 1, 1).at(0) & 0xFFFFFF,
+              player::FLASH_RGB);
+    renderer.EndFrame();
+    // Without a flash the HUD leaves the picture as the world pass drew it.
+    p.damageFlash = 0;
+    ASSERT_EQ(renderer.BeginFrame(), 1);
+    renderer.SetCameraMode(CAMERA_SCREEN);
+    w.manager->RenderHUDAll();
+    EXPECT_NE(device.ReadPixels(device.GetBackBuffer(), int(width) / 4, int(height) * 3 / 4, 1, 1).at(0) & 0xFFFFFF,
+              player::FLASH_RGB);
+    renderer.EndFrame();
 }
 
 TEST(Player, StandsOnItsProbe) {
