@@ -754,3 +754,32 @@ TEST(Player, FootstepsByMode) {
         EXPECT_NEAR(p.stepSounds[0]->ownVolume, row.radius / 300.0f, 1e-6f);
     }
 }
+
+TEST(Player, AirRollNeedsSpeedAndTheJumpWindow) {
+    struct Row {
+        bool running;
+        int framesAfterJump;
+        bool rolls;
+    };
+    for (const Row& row : {Row{true, 8, true}, Row{false, 8, false}, Row{true, 25, false}}) {
+        PlayerWorld w;
+        Player& p = *w.player;
+        if (row.running) {
+            RunRight(w, 400);
+        } else {
+            StandOnFloor(w, 400);
+        }
+        w.Tap("jump");
+        w.Frames(row.framesAfterJump);
+        ASSERT_LE(p.groundTimer, 0.0f) << "in the air";
+        const float vy = p.body->GetLinearVelocity().y;
+        w.Tap("jump");
+        EXPECT_EQ(p.slowMotionTimer > 0, row.rolls) << row.running << " " << row.framesAfterJump;
+        if (!row.rolls) continue;
+        EXPECT_NEAR(p.slowMotionTimer, 0.6f, 0.01f);
+        EXPECT_EQ(p.jumpTimer, 0.0f);
+        EXPECT_NEAR(p.body->GetLinearVelocity().y - vy, -6 / 8.78f, 0.06f) << "impulse 6";
+        EXPECT_TRUE(p.ModelFlag(MODEL_ONESHOT_MAIN));
+        EXPECT_EQ(p.Rig()->mainIndex, p.model->names.at("airroll"));
+    }
+}
