@@ -205,6 +205,9 @@ void Player::LandingRoll(Tick& t) {
         SetModelFlag(MODEL_LIE, false);
         controlLock = true;
         SetVelocity(fs, v.y);
+        // The key change that asked for it must not stop the slide at once (the next step zeroes
+        // the speed after a mode change).
+        modeChanged = false;
     } else if (t.moving) {
         action = ACTION_ROLL;
         actionTarget.position.x = fs;

@@ -783,3 +783,26 @@ TEST(Player, AirRollNeedsSpeedAndTheJumpWindow) {
         EXPECT_EQ(p.Rig()->mainIndex, p.model->names.at("airroll"));
     }
 }
+
+TEST(Player, LandingCrouchedWhileDrawingSlides) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    RunRight(w, 400);
+    ASSERT_EQ(p.inventory->WeaponCount(), 1);
+    p.wantedWeapon = 0;
+    const float ground = w.Y();
+    w.Tap("jump");
+    // Just before landing: crouch (a roll request in the air) and draw.
+    ASSERT_TRUE(w.TickUntil([&] { return p.body->GetLinearVelocity().y > 0 && w.Y() > ground - 12; }, 400));
+    w.Hold("crouch");
+    w.Hold("attack");
+    w.Tick();
+    ASSERT_EQ(p.action, ACTION_SELECT_WEAPON);
+    ASSERT_TRUE(p.rollRequest);
+    ASSERT_TRUE(w.TickUntil([&] { return p.diveAngle != 0; }, 60));
+    EXPECT_EQ(p.diveAngle, 90.0f);
+    EXPECT_TRUE(p.controlLock);
+    EXPECT_FALSE(p.ModelFlag(MODEL_LIE));
+    EXPECT_NEAR(p.body->GetLinearVelocity().x, 1.0f, 1e-4f);
+    EXPECT_EQ(p.slowMotionTimer, 0.0f) << "a slide is no dive: no slow motion";
+}
