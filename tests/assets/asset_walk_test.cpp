@@ -44,6 +44,9 @@ const ImageAsset IMAGES[] = {
     {"other/fx/flare.dds", 64, 64},
     {"player/player_default_tex.png", 512, 512},
     {"player/npc_default_tex.png", 512, 512},
+    {"enemy/turret_idle.png", 32, 32},
+    {"enemy/turret_fire.png", 32, 32},
+    {"enemy/turret_dead.png", 32, 32},
 };
 
 // The weapon sprites keep their boxes' shape (the loader resamples them to powers of two); they

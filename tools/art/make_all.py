@@ -12,13 +12,14 @@ import flare  # noqa: E402
 import font  # noqa: E402
 import panels  # noqa: E402
 import skins  # noqa: E402
+import turrets  # noqa: E402
 import weapons  # noqa: E402
 
 
 def main():
     root = sys.argv[1]
     only = set(sys.argv[2:])
-    for module in (font, cursors, flare, skins, panels, weapons, effects, characters):
+    for module in (font, cursors, flare, skins, panels, weapons, effects, characters, turrets):
         if only and module.__name__ not in only:
             continue
         for path in module.make(root):
