@@ -66,10 +66,12 @@ void Enemy::ApplyPartHit() {
     ContactRecord* hit[1] = {nullptr};
     const uint8_t part = Ragdoll()->HitPart(hit, AppliedContacts::AcceptNew, &appliedHits);
     if (!part || !hit[0]) return;
-    // A hit is taken once, however many ticks its frame runs.
-    appliedHits.MarkApplied(*hit[0]);
+    const bool firstOurs = OwnedBy(hit[0]->shape1, this);
+    const phys::b2Shape* ours = firstOurs ? hit[0]->shape1 : hit[0]->shape2;
+    // A hit is taken once, however many ticks its frame runs and however many records one bullet
+    // made on the parts.
+    appliedHits.MarkApplied(*hit[0], firstOurs ? hit[0]->shape2 : hit[0]->shape1);
     if (godMode) return;
-    const phys::b2Shape* ours = OwnedBy(hit[0]->shape1, this) ? hit[0]->shape1 : hit[0]->shape2;
     // The other body's velocity relative to the part, whichever order the library recorded.
     const phys::b2Vec2 relative = VelocityOnto(*hit[0], ours);
     const float speed = Length(relative);
