@@ -194,10 +194,9 @@ public:
     float castFractions[3] = {2, 2, 2};
 
 private:
-    // Values of one update.
+    // Values of one update (the facing sign is read where it is used: the movement step turns).
     struct Tick {
         float dt = 0;
-        float fs = 1;
         bool moving = false;
         float topSpeed = 0;
         int attack = 0;  // KeyState
@@ -243,7 +242,7 @@ private:
     void TakeBulletDamage();
     // Actions.
     void StartAction();
-    void RunAction(float dt);
+    void RunAction();
     void StartWeaponChange();
     void ResetBlendSource();
 };

@@ -22,7 +22,7 @@ void Player::UpdateAction() {
             actionStarted = false;
             return;
         }
-        RunAction(dt);
+        RunAction();
     }
     if (actionTimer > 0) actionTimer -= dt;
 }
@@ -74,7 +74,7 @@ void Player::StartAction() {
     }
 }
 
-void Player::RunAction(float) {
+void Player::RunAction() {
     switch (action) {
         case ACTION_CYCLE_NEXT:
         case ACTION_CYCLE_PREV:

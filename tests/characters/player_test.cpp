@@ -806,3 +806,36 @@ TEST(Player, LandingCrouchedWhileDrawingSlides) {
     EXPECT_NEAR(p.body->GetLinearVelocity().x, 1.0f, 1e-4f);
     EXPECT_EQ(p.slowMotionTimer, 0.0f) << "a slide is no dive: no slow motion";
 }
+
+TEST(Player, DrawnInTheLevelsAmbientOrUntintedWithoutOne) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    w.Cursor(320, 240);     // the camera on the player
+    StandOnFloor(w, 1000);  // far from both lights: the ambient alone lights it
+    Renderer& renderer = *w.app().renderer;
+    // The level drawn under the mission's camera; the sum of the channels around the screen's
+    // centre, where the player stands.
+    auto brightness = [&] {
+        EXPECT_EQ(renderer.BeginFrame(), 1);
+        renderer.SetCameraMode(CAMERA_WORLD);
+        w.manager->RenderAll();
+        uint32_t width = 0, height = 0;
+        renderer.GetBackBufferSize(width, height);
+        GlDevice& device = *renderer.GetDevice();
+        const std::vector<uint32_t> pixels =
+            device.ReadPixels(device.GetBackBuffer(), int(width) / 2 - 8, int(height) / 2 - 30, 16, 60);
+        renderer.EndFrame();
+        long sum = 0;
+        for (uint32_t pixel : pixels) sum += (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF);
+        return sum;
+    };
+    p.visible = false;
+    const long background = brightness();
+    p.visible = true;
+    const long ambient = brightness();
+    EXPECT_NE(ambient, background) << "the player is drawn at the centre";
+    w.app().UnpublishVariable(AMBIENT_COLOR_VARIABLE, &w.level->ambientColour);
+    const long untinted = brightness();
+    EXPECT_GT(untinted, ambient) << "without an ambient colour the texture shows as it is";
+    w.app().PublishVariable(AMBIENT_COLOR_VARIABLE, &w.level->ambientColour, VARIABLE_COLOR);
+}
