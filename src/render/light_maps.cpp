@@ -116,7 +116,10 @@ void Renderer::RenderLightMap(Light* light) {
         const float r = light->radius;
         SetCameraMode(CAMERA_WORLD);
         SetWorldViewSize(2 * r, 2 * r);
+        const uint32_t zEnable = d.GetRenderState(D3DRS_ZENABLE), zFunc = d.GetRenderState(D3DRS_ZFUNC),
+                       zWrite = d.GetRenderState(D3DRS_ZWRITEENABLE);
         // Only alpha is written: first the falloff over the whole map...
+        d.SetRenderState(D3DRS_ZENABLE, 0);
         d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALPHA);
         d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
         d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
@@ -129,8 +132,13 @@ void Renderer::RenderLightMap(Light* light) {
         d.SetFVF(COLORED_VERTEX_FVF);
         SetWorldCameraCenter(light->x, light->y);
         // Both factors zero write alpha 0 whatever the order, so the blocks go first and the strips
-        // after, each kind joined into one draw by the device. An occluder outside the light's
-        // square casts no shadow into it: its shadow lies further out along the rays from the light.
+        // after, each kind joined into one draw by the device; and a pixel already in shadow needs
+        // no second one, so the depth test turns the later ones away before they are shaded. An
+        // occluder outside the light's square casts no shadow into it: its shadow lies further
+        // out along the rays from the light.
+        d.SetRenderState(D3DRS_ZENABLE, 1);
+        d.SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+        d.SetRenderState(D3DRS_ZWRITEENABLE, 1);
         const FloatRect reach{light->x - r, light->x + r, light->y - r, light->y + r};
         Vector2 points[SCRATCH_VERTICES];
         auto eachCaster = [&](auto&& visit) {
@@ -155,6 +163,9 @@ void Renderer::RenderLightMap(Light* light) {
         d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALL);
         d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        d.SetRenderState(D3DRS_ZENABLE, zEnable);
+        d.SetRenderState(D3DRS_ZFUNC, zFunc);
+        d.SetRenderState(D3DRS_ZWRITEENABLE, zWrite);
     }
     d.SetRenderTarget(0, backBuffer_);
     d.SetDepthStencilSurface(depthStencil_);
