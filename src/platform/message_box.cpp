@@ -48,9 +48,11 @@ void ShowMessageBox(const MainWindow* owner, const std::string& text, const std:
         return;
     }
     const InputGrabRelease release;
-    Uint32 flags = icon == MESSAGE_ICON_ERROR     ? SDL_MESSAGEBOX_ERROR
-                   : icon == MESSAGE_ICON_WARNING ? SDL_MESSAGEBOX_WARNING
-                                                  : SDL_MESSAGEBOX_INFORMATION;
+    // A box without icon has none of the three flags.
+    Uint32 flags = 0;
+    if (icon == MESSAGE_ICON_ERROR) flags = SDL_MESSAGEBOX_ERROR;
+    else if (icon == MESSAGE_ICON_WARNING) flags = SDL_MESSAGEBOX_WARNING;
+    else if (icon == MESSAGE_ICON_INFORMATION) flags = SDL_MESSAGEBOX_INFORMATION;
     SDL_Window* parent = owner ? owner->GetSdlWindow() : nullptr;
     if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) != 0 && !alreadyOnStderr)
         WriteMessageToStderr(text, caption);

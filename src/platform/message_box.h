@@ -9,6 +9,7 @@ enum MessageBoxIcon {
     MESSAGE_ICON_ERROR,
     MESSAGE_ICON_WARNING,
     MESSAGE_ICON_INFORMATION,
+    MESSAGE_ICON_NONE,  // text and an OK button only
 };
 
 // Shows a modal message box with an OK button over `owner` (or over nothing) and returns when it is
