@@ -2,24 +2,58 @@
 
 #include <cmath>
 #include <locale>
-#include <map>
 
 #include "core/memory_stream.h"
 #include "core/text_helpers.h"
 #include "platform/data_file.h"
+#include "world/blocks_file.h"
 
 namespace {
 
-// The number of values after each record's type word.
-const std::map<std::string, int, std::less<>> kValueCounts = {
-    {"player", 2}, {"enemy_human", 2}, {"enemy_turret", 2}, {"weapon", 4},
-    {"staticpointlight", 7}, {"cutscene", 4}, {"player_equip", 4},
+constexpr const char* kWords[ENTITY_RECORD_KIND_COUNT] = {
+    "player", "enemy_human", "enemy_turret", "weapon", "staticpointlight", "cutscene", "player_equip",
 };
+
+bool InRange(float value) { return std::fabs(value) <= MAX_ENTITY_COORDINATE; }
+
+// The values after the kind word; false when one cannot be read.
+bool ReadValues(std::istream& in, EntityRecord& record) {
+    if (!(in >> record.x >> record.y)) return false;
+    switch (record.kind) {
+    case ENTITY_RECORD_WEAPON:
+    case ENTITY_RECORD_PLAYER_EQUIP: return static_cast<bool>(in >> record.weaponType >> record.magazines);
+    case ENTITY_RECORD_STATIC_POINT_LIGHT: {
+        int r = 0, g = 0, b = 0, a = 0;
+        if (!(in >> record.range >> r >> g >> b >> a)) return false;
+        record.colour = uint32_t(a & 0xFF) << 24 | uint32_t(r & 0xFF) << 16 | uint32_t(g & 0xFF) << 8 |
+                        uint32_t(b & 0xFF);
+        return true;
+    }
+    case ENTITY_RECORD_CUTSCENE:
+        if (!(in >> record.name >> record.scriptPath)) return false;
+        record.scriptPath = ToDataPath(record.scriptPath);
+        return true;
+    default: return true;
+    }
+}
 
 }  // namespace
 
-EntityFileLights ParseEntityFileLights(std::string_view text, const std::string& name) {
-    EntityFileLights content;
+const char* EntityRecordWord(EntityRecordKind kind) {
+    return kind >= 0 && kind < ENTITY_RECORD_KIND_COUNT ? kWords[kind] : "";
+}
+
+bool FindEntityRecordKind(std::string_view word, EntityRecordKind& kind) {
+    for (int i = 0; i < ENTITY_RECORD_KIND_COUNT; ++i)
+        if (word == kWords[i]) {
+            kind = static_cast<EntityRecordKind>(i);
+            return true;
+        }
+    return false;
+}
+
+EntityFileContent ParseEntityFile(std::string_view text, const std::string& name) {
+    EntityFileContent content;
     content.opened = true;
     MemoryInputStream in(text.data(), text.size());
     in.imbue(std::locale::classic());
@@ -30,69 +64,61 @@ EntityFileLights ParseEntityFileLights(std::string_view text, const std::string&
         return content;
     }
     for (int i = 0; i < count; ++i) {
-        const std::string record = "record " + std::to_string(i + 1);
-        std::string kind;
-        if (!(in >> kind)) {
-            warn(record + ": the file ends; reading stopped");
+        const std::string label = "record " + std::to_string(i + 1);
+        std::string word;
+        if (!(in >> word)) {
+            warn(label + ": the file ends; reading stopped");
             return content;
         }
-        const auto known = kValueCounts.find(kind);
-        if (known == kValueCounts.end()) {
-            warn(record + ": unknown kind " + QuoteForMessage(kind) + "; reading stopped");
+        EntityRecord record;
+        if (!FindEntityRecordKind(word, record.kind)) {
+            warn(label + ": unknown kind " + QuoteForMessage(word) + " skipped");
+            continue;
+        }
+        if (!ReadValues(in, record)) {
+            warn(label + ": a value cannot be read; reading stopped");
             return content;
         }
-        if (kind == "staticpointlight") {
-            PointLightRecord light;
-            int r = 0, g = 0, b = 0, a = 0;
-            if (!(in >> light.x >> light.y >> light.range >> r >> g >> b >> a)) {
-                warn(record + ": a value cannot be read; reading stopped");
-                return content;
-            }
-            // Each channel is taken modulo 256.
-            light.colour = uint32_t(a & 0xFF) << 24 | uint32_t(r & 0xFF) << 16 | uint32_t(g & 0xFF) << 8 |
-                           uint32_t(b & 0xFF);
-            if (!(light.range > 0) || light.range > 1e6f) {
-                warn(record + ": light range out of range; light skipped");
-                continue;
-            }
-            content.lights.push_back(light);
+        if (!InRange(record.x) || !InRange(record.y)) {
+            warn(label + ": " + EntityRecordWord(record.kind) + " position out of range; record skipped");
             continue;
         }
-        if (kind == "player") {
-            PlayerRecord player;
-            if (!(in >> player.x >> player.y)) {
-                warn(record + ": a value cannot be read; reading stopped");
-                return content;
-            }
-            if (!(std::abs(player.x) <= 1e6f && std::abs(player.y) <= 1e6f)) {
-                warn(record + ": player position out of range; record skipped");
-                continue;
-            }
-            content.players.push_back(player);
+        if (record.kind == ENTITY_RECORD_STATIC_POINT_LIGHT && (!(record.range > 0) || !InRange(record.range))) {
+            warn(label + ": light range out of range; light skipped");
             continue;
         }
-        if (kind == "player_equip") {
-            float x = 0, y = 0;
-            PlayerEquipRecord equip;
-            if (!(in >> x >> y >> equip.weaponType >> equip.magazines)) {
-                warn(record + ": a value cannot be read; reading stopped");
-                return content;
-            }
-            content.equipment.push_back(equip);
-            continue;
-        }
-        std::string value;
-        for (int v = 0; v < known->second; ++v)
-            if (!(in >> value)) {
-                warn(record + ": the file ends; reading stopped");
-                return content;
-            }
+        content.records.push_back(std::move(record));
     }
     return content;
 }
 
-EntityFileLights ReadEntityFileLights(const std::string& path) {
+EntityFileContent ReadEntityFile(const std::string& path) {
     std::string text;
     if (ReadDataFile(path, MAX_ENTITY_FILE_BYTES, text) != DATA_FILE_OK) return {};
-    return ParseEntityFileLights(text, path);
+    return ParseEntityFile(text, path);
 }
+
+namespace {
+
+EntityFileLights LightsOf(EntityFileContent content) {
+    EntityFileLights out;
+    out.opened = content.opened;
+    out.warnings = std::move(content.warnings);
+    for (const EntityRecord& record : content.records) {
+        if (record.kind == ENTITY_RECORD_STATIC_POINT_LIGHT)
+            out.lights.push_back({record.x, record.y, record.range, record.colour});
+        else if (record.kind == ENTITY_RECORD_PLAYER)
+            out.players.push_back({record.x, record.y});
+        else if (record.kind == ENTITY_RECORD_PLAYER_EQUIP)
+            out.equipment.push_back({record.weaponType, record.magazines});
+    }
+    return out;
+}
+
+}  // namespace
+
+EntityFileLights ParseEntityFileLights(std::string_view text, const std::string& name) {
+    return LightsOf(ParseEntityFile(text, name));
+}
+
+EntityFileLights ReadEntityFileLights(const std::string& path) { return LightsOf(ReadEntityFile(path)); }
