@@ -58,7 +58,10 @@ void Skeleton::Update() {
         // Twelve float steps of 1/12 leave a trace of rounding; it would hold the blend a 13th tick.
         if (blendWeight < kBlendDone) blendWeight = 0.0f;
     }
-    LerpPose(sampledPose, outputPose, blendSource, blendWeight);
+    // A finished blend hands the sampled pose on as it is: interpolating at 0 would still turn
+    // every angle through atan2, which moves stored key values by a rounding step.
+    if (blendWeight > 0.0f) LerpPose(sampledPose, outputPose, blendSource, blendWeight);
+    else outputPose = sampledPose;
 
     if (const Animation* overlay = OverlayAnimation()) {
         if (overlayTime <= overlay->length) overlayTime += overlayStep;
