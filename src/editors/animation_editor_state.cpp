@@ -1,11 +1,155 @@
 #include "editors/animation_editor_state.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
 #include "app/application.h"
+#include "characters/ragdoll_body.h"
+#include "characters/skeleton.h"
+#include "core/number_text.h"
+#include "editors/animation_editor_dialogs.h"
 #include "input/input_system.h"
+#include "physics/physics_world.h"
+#include "platform/message_box.h"
+#include "render/font.h"
+#include "render/render_resource.h"
+#include "render/renderer.h"
 
-AnimationEditorState::AnimationEditorState(Application& app) : GameState(app) {}
+int ChooseIndex(const std::string& text, int last) { return std::max(0, std::min(ParseLeadingInt(text), last)); }
 
-// Until this screen is built, Escape leads back to the main menu.
+AnimationEditorState::AnimationEditorState(Application& app) : GameState(app) { Init(); }
+
+AnimationEditorState::~AnimationEditorState() = default;
+
+void AnimationEditorState::Init() {
+    keyIndex = 0;
+    valueIndex = 0;
+    const std::string path = CurrentEditorDialogs().openFile("ANM files (*.anm)", "*.anm");
+    app.input->ResyncKeys();
+    skeleton = std::make_unique<Skeleton>(app, phys::b2Vec2(kAnchorX, kAnchorY), kScale, kTexture,
+                                          RagdollBody::kEditorGroup, nullptr);
+    skeleton->body->EnablePartCollision(false);
+    if (path.empty()) {
+        app.RequestState(STATE_MAIN_MENU);
+        return;
+    }
+    bmoveAll = false;
+    fmoveAll = true;
+    // The reader appends a still stand-in for a file it cannot read whole; the editor would have
+    // nothing of the user's to edit, and saving it would overwrite the file with the stand-in.
+    const bool read = skeleton->LoadAnimation(path);
+    Animation& loaded = skeleton->animations.front();
+    if (!read || loaded.placeholder || loaded.keys.empty()) {
+        ShowMessageBox(app.window.get(), path + ": no key frames", "ERROR", MESSAGE_ICON_ERROR);
+        app.RequestState(STATE_MAIN_MENU);
+        return;
+    }
+    animation = &loaded;
+    startPose = skeleton->body->pose;
+    if (!skeleton->body->FacingRight()) MirrorPose(startPose);
+}
+
+float& AnimationEditorState::EditedValue() { return animation->keys[keyIndex].pose.*POSE_CHANNEL[valueIndex]; }
+
+float AnimationEditorState::CurrentValue() const {
+    return animation->keys[keyIndex].pose.*POSE_CHANNEL[valueIndex];
+}
+
+int AnimationEditorState::AskIndex(const char* caption, int last) {
+    std::string text;
+    CurrentEditorDialogs().textInput(caption, text, kTextLimit);
+    app.input->ResyncKeys();
+    return ChooseIndex(text, last);
+}
+
+void AnimationEditorState::EscapeMenu() {
+    const EditorDialogs& dialogs = CurrentEditorDialogs();
+    const int choice = dialogs.popupMenu(app.window.get(), {"Save", "Quit"});
+    app.input->ResyncKeys();
+    if (choice == 0) {
+        const std::string path = dialogs.saveFile("ANM Files (*.anm)", "*.anm");
+        app.input->ResyncKeys();
+        if (!path.empty() && !skeleton->SaveAnimation(path))
+            ShowMessageBox(app.window.get(), path + ": the animation could not be saved; the file is unchanged",
+                           "ERROR", MESSAGE_ICON_ERROR);
+    } else if (choice == 1) {
+        app.RequestState(STATE_MAIN_MENU);
+    }
+}
+
 void AnimationEditorState::Update() {
-    if (app.input->GetKeyState(KEY_ESCAPE) == KEY_PRESSED) app.RequestState(STATE_MAIN_MENU);
+    // Without an animation the state has asked for the menu in its constructor, which the main
+    // loop applies before any tick.
+    if (!animation) return;
+    const InputSystem& input = *app.input;
+    const auto pressed = [&input](int code) { return input.GetKeyState(code) == KEY_PRESSED; };
+    const int n = KeyCount();
+
+    if (pressed(KEY_ESCAPE)) EscapeMenu();
+    if (pressed(ANIMKEY_S)) keyIndex = AskIndex("AnimKeyFrame", n - 1);
+    if (pressed(ANIMKEY_B)) valueIndex = AskIndex("BodyPart (0-11)", kLastTypedChannel);
+    if (pressed(ANIMKEY_M)) bmoveAll = !bmoveAll;
+    if (pressed(ANIMKEY_F)) fmoveAll = !fmoveAll;
+    if (pressed(ANIMKEY_P)) animation->keys[keyIndex].pose = startPose;
+    if (pressed(ANIMKEY_PAD_PLUS) && valueIndex < POSE_CHANNELS - 1) ++valueIndex;
+    if (pressed(ANIMKEY_PAD_MINUS) && valueIndex > 0) --valueIndex;
+    if (pressed(ANIMKEY_BRACKET_RIGHT) && ++keyIndex >= n) keyIndex = 0;
+    if (pressed(ANIMKEY_BRACKET_LEFT) && --keyIndex < 0) keyIndex = n - 1;
+
+    app.physics->world->Step(static_cast<float>(app.tickDt * 10.0), 10, 10);
+    skeleton->playing = fmoveAll ? 1 : 0;
+    skeleton->Update();
+    // Held: the next update samples exactly the key being edited.
+    if (!fmoveAll) skeleton->mainTime = animation->keys[keyIndex].time;
+    RagdollBody& body = *skeleton->body;
+    body.rootPoint = body.rootOffset + phys::b2Vec2(kAnchorX, kAnchorY);
+    Drag();
+}
+
+// A right drag changes the value by dx x |dx| x 0.0001: finely when slow, coarsely when fast. A
+// release at this tick still counts, the button having been down at the previous one.
+void AnimationEditorState::Drag() {
+    const KeyState right = app.input->GetKeyState(KEY_MOUSE_RIGHT);
+    const int64_t dx = app.input->mouseState.lX;
+    if (right == KEY_UP || right == KEY_INVALID || dx == 0) return;
+    const int64_t signedSquare = dx * (dx < 0 ? -dx : dx);
+    EditedValue() += static_cast<float>(static_cast<double>(signedSquare) * kDragFactor);
+}
+
+void AnimationEditorState::Draw() {
+    Renderer& renderer = *app.renderer;
+    renderer.SetWorldCameraCenter(320.0f, 240.0f);
+    renderer.SetWorldViewSize(128.0f, 96.0f);
+    if (!animation) return;
+    skeleton->Render();
+    renderer.DrawLine(0.0f, 272.0f, 640.0f, 272.0f);
+}
+
+AnimationEditorText AnimationEditorState::OverlayText() const {
+    AnimationEditorText text;
+    if (!animation) return text;
+    const float value = CurrentValue();
+    // "%f" of the value, whatever the C locale says about decimal commas.
+    char number[64];
+    const auto written = std::to_chars(number, number + sizeof number, static_cast<double>(value),
+                                       std::chars_format::fixed, 6);
+    text.status = std::to_string(keyIndex) + '|' + std::to_string(valueIndex) + '|' +
+                  std::string(number, written.ptr) + (bmoveAll ? "|bmove_all:true" : "|bmove_all:false") +
+                  (fmoveAll ? "|fmove_all:true" : "|fmove_all:false");
+    text.channel = POSE_CHANNEL_NAME[valueIndex];
+    return text;
+}
+
+void AnimationEditorState::DrawOverlay() {
+    if (!animation) return;
+    Renderer& renderer = *app.renderer;
+    RenderResource* record = renderer.GetDefaultFont();
+    if (!record) return;
+    renderer.CreateResource(record);
+    Font* font = record->font.get();
+    if (!font) return;
+    const AnimationEditorText text = OverlayText();
+    font->DrawString(kStatusColour, text.status, 0.0f, 320.0f);
+    font->DrawString(kChannelColour, text.channel, 0.0f, 340.0f);
 }

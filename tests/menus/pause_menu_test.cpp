@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/animation_editor_state.h"
 #include "editors/map_editor_state.h"
 #include "game/play_state.h"
 #include "gui/gui_button.h"
@@ -96,8 +95,7 @@ TEST(HintWindow, IsTheFirstRootAndShowsTheHintText) {
 
 TEST(PlaceholderStates, EscapeLeadsBackToTheMainMenu) {
     MenuFixture f;
-    std::unique_ptr<GameState> states[] = {std::make_unique<PlayState>(*f.app), std::make_unique<MapEditorState>(*f.app),
-                                           std::make_unique<AnimationEditorState>(*f.app)};
+    std::unique_ptr<GameState> states[] = {std::make_unique<PlayState>(*f.app), std::make_unique<MapEditorState>(*f.app)};
     for (auto& state : states) {
         f.app->stateChangePending = false;
         f.device->keys[KEY_ESCAPE] = 0;
