@@ -11,7 +11,7 @@
 
 #include "app/app_fixture.h"
 #include "core/number_text.h"
-#include "editors/editor_fixture.h"
+#include "editors/animation_editor_fixture.h"
 #include "hang_guard.h"
 #include "menus/main_menu_state.h"
 #include "platform/message_box.h"

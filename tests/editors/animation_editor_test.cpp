@@ -6,7 +6,7 @@
 #include <string>
 
 #include "comma_locale.h"
-#include "editors/editor_fixture.h"
+#include "editors/animation_editor_fixture.h"
 
 namespace {
 
