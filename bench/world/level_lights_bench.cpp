@@ -152,6 +152,10 @@ void BM_LevelFrame(benchmark::State& state) {
         glFinish();
     };
     frame();  // warm-up: shader variants and render targets are made here, untimed
+    const int calls = r.GetDevice()->GetDrawCallCount(), glDraws = r.GetDevice()->GetGlDrawCount();
+    frame();
+    state.counters["draw calls"] = r.GetDevice()->GetDrawCallCount() - calls;
+    state.counters["GL draws"] = r.GetDevice()->GetGlDrawCount() - glDraws;
     for (auto _ : state) frame();
     state.counters["triangles"] = s.frameTriangles;
 }
