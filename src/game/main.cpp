@@ -1,12 +1,17 @@
-// Process entry: builds the application, runs the main loop, tears it down.
+// Process entry: the options dialog when it is wanted, then the application with its main loop.
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
+#include "app/process_entry.h"
 #include "game/state_factory.h"
+#include "platform/display_modes.h"
 #include "platform/main_window.h"
+#include "platform/settings_tester.h"
 
 namespace {
 
@@ -24,14 +29,23 @@ void InstallAutoQuit(Application& app) {
     };
 }
 
-}  // namespace
-
-int main(int, char**) {
+void RunGame() {
     ApplicationOptions options;
     options.stateFactory = CreateGameState;
     auto app = std::make_unique<Application>(std::move(options));
     InstallAutoQuit(*app);
     app->Run();
     app.reset();
-    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    ProcessEntryParts parts;
+    parts.createView = [] { return std::unique_ptr<OptionsDialogView>(); };
+    parts.createDisplayModes = [] { return std::make_unique<SdlDisplayModeSource>(); };
+    parts.createTester = [] { return std::make_unique<DeviceSettingsTester>(); };
+    parts.runGame = RunGame;
+    return RunProcessEntry(arguments, parts);
 }
