@@ -24,6 +24,8 @@ GlTexture::~GlTexture() {
 uint32_t* GlTexture::LockRect(int& pitch) {
     if (usage_ & D3DUSAGE_RENDERTARGET) return nullptr;
     pitch = static_cast<int>(width_ * 4);
+    // A texture that was never uploaded starts transparent black.
+    if (pixels_.empty()) pixels_.assign(size_t(width_) * height_, 0);
     return pixels_.data();
 }
 
@@ -35,7 +37,7 @@ void GlTexture::Upload(const uint32_t* pixels) {
     // Draws held before the new picture read the old one.
     if (device_) device_->Flush();
     if (pixels != pixels_.data() && !(usage_ & D3DUSAGE_RENDERTARGET))
-        std::memcpy(pixels_.data(), pixels, pixels_.size() * 4);
+        pixels_.assign(pixels, pixels + size_t(width_) * height_);
     glActiveTexture(GL_TEXTURE0);
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -161,9 +163,8 @@ std::unique_ptr<GlTexture> GlDevice::CreateTexture(uint32_t width, uint32_t heig
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         BindTarget(state_);
-    } else {
-        texture->pixels_.assign(size_t(width) * height, 0);
     }
+    // A lockable texture's copy of level 0 is made by its first upload or lock.
     glBindTexture(GL_TEXTURE_2D, 0);
     result = D3D_OK;
     return texture;
