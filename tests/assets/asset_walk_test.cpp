@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -214,4 +215,33 @@ TEST(AssetWalk, EveryLevelAndEveryTextureItNames) {
             EXPECT_TRUE(PowerOfTwo(image.width) && PowerOfTwo(image.height)) << block.texture;
         }
     }
+}
+
+TEST(AssetWalk, TheNightBackgroundIsDarkAndClearOfTheSpeechColour) {
+    // Drawn under every level, stretched over the view; speech (0xB4D2C8) must stand out on it.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileBytes("other/NY_bgr.tga", bytes));
+    ASSERT_GT(bytes.size(), 18u);
+    EXPECT_EQ(bytes[2], 2) << "uncompressed true colour";
+    EXPECT_EQ(bytes[16], 24) << "bits per pixel";
+    Image image;
+    ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), image));
+    ASSERT_EQ(image.width, 640u);
+    ASSERT_EQ(image.height, 480u);
+    double brightness = 0;
+    int nearSpeech = 0;
+    for (const uint32_t p : image.pixels) {
+        const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        brightness += (r + g + b) / 3.0;
+        nearSpeech += std::abs(r - 0xB4) < 60 && std::abs(g - 0xD2) < 60 && std::abs(b - 0xC8) < 60;
+    }
+    EXPECT_EQ(nearSpeech, 0);
+    EXPECT_LT(brightness / double(image.pixels.size()), 40.0) << "a night sky";
+    // The sky above is darker than the city's glow along the roofs.
+    auto rowBrightness = [&](uint32_t y) {
+        double sum = 0;
+        for (uint32_t x = 0; x < image.width; ++x) sum += double(image.pixels[y * image.width + x] & 0xFF);
+        return sum / image.width;
+    };
+    EXPECT_LT(rowBrightness(10), rowBrightness(300));
 }

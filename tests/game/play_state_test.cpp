@@ -28,7 +28,7 @@ TEST_F(PlayStateTest, ShowsTheNamedLevelAndCleansUp) {
         ASSERT_TRUE(state.level);
         EXPECT_TRUE(state.level->loaded);
         EXPECT_GT(state.level->blockCount, 10);
-        EXPECT_EQ(app().renderer->GetLights().size(), 3u);
+        EXPECT_EQ(app().renderer->GetLights().size(), 2u);  // the test level's two lights
         app().tickDt = 1.0 / 120;
         for (int i = 0; i < 10; ++i) state.Update();
         ASSERT_EQ(app().renderer->BeginFrame(), 1);

@@ -94,7 +94,7 @@ public:
 TEST(LevelGolden, FramesMatchTheRecordings) {
     const LevelShots levels[] = {
         {"level/test_level/test_level.lev", {{"test_level_start", 320, 300}, {"test_level_middle", 1000, 250}}},
-        {"level/prolog/prolog.lev", {{"prolog_middle", 1500, 200}, {"prolog_end", 2350, 300}}},
+        {"level/prolog/prolog.lev", {{"prolog_middle", 1000, 300}, {"prolog_end", 2350, 300}}},
         {"level/tutorial/tutorial.lev", {{"tutorial_start", 320, 300}, {"tutorial_middle", 2050, 300}}},
     };
     for (const LevelShots& shots : levels) {

@@ -45,3 +45,35 @@ def draw(level, images, out, scale=0.5):
                 lpx[px, py] = c
         canvas = Image.alpha_composite(canvas, layer)
     canvas.save(out)
+
+
+MARKERS = {"player": (80, 220, 255), "enemy_human": (255, 80, 80), "enemy_turret": (255, 150, 40),
+           "weapon": (255, 255, 90), "staticpointlight": (255, 255, 255)}
+
+
+def draw_entities(level, out, scale=0.5):
+    """Marks the entity records on a drawn level: figures for characters, a box for the turret,
+    a bar for each weapon, a ring for each light's reach."""
+    xs = [x for b in level.blocks for x, _ in b["vertices"]]
+    ys = [y for b in level.blocks for _, y in b["vertices"]]
+    x0, y0 = min(xs), min(ys)
+    img = Image.open(out).convert("RGBA")
+    overlay = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(overlay)
+    for line in level.entity_lines():
+        word, *values = line.split()
+        if word not in MARKERS:
+            continue
+        x, y = (float(values[0]) - x0) * scale, (float(values[1]) - y0) * scale
+        c = MARKERS[word] + (255,)
+        if word in ("player", "enemy_human"):
+            d.rectangle([x - 6, y - 16, x + 6, y + 16], outline=c, width=2)
+        elif word == "enemy_turret":
+            d.rectangle([x - 8, y - 8, x + 8, y + 8], fill=c)
+        elif word == "weapon":
+            d.rectangle([x - 8, y - 3, x + 8, y + 3], fill=c)
+        else:
+            r = float(values[2]) * scale
+            d.ellipse([x - r, y - r, x + r, y + r], outline=c[:3] + (90,), width=1)
+            d.ellipse([x - 3, y - 3, x + 3, y + 3], fill=c)
+    Image.alpha_composite(img, overlay).save(out)
