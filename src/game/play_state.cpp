@@ -1,90 +1,74 @@
 #include "game/play_state.h"
 
 #include "app/application.h"
-#include "characters/player.h"
+#include "game/entity_loader.h"
+#include "game/single_player_mission.h"
 #include "input/input_system.h"
+#include "menus/pause_menu.h"
 #include "physics/physics_world.h"
 #include "render/renderer.h"
 #include "weapons/hit_effects.h"
-#include "weapons/player_equip.h"
-#include "world/entity_file_lights.h"
 #include "world/entity_manager.h"
+#include "world/fight_music.h"
 #include "world/level_geometry.h"
 #include "world/level_manifest.h"
 #include "world/load_warnings.h"
 #include "world/perception_board.h"
 
-namespace {
+PlayState::PlayState(Application& app) : GameState(app) { StartLevel(); }
 
-constexpr float CAMERA_SPEED = 600.0f;  // pixels per second of game time
+PlayState::~PlayState() { EndLevel(); }
 
-bool Held(InputSystem& input, const char* action) {
-    const KeyState state = input.GetActionState(action);
-    return state == KEY_PRESSED || state == KEY_HELD;
-}
-
-}  // namespace
-
-PlayState::PlayState(Application& app) : GameState(app) {
+void PlayState::StartLevel() {
+    pauseMenu = std::make_unique<PauseMenu>(app);
+    paused = false;
+    app.renderer->SetCursorImage("other/cursor.png");
+    app.renderer->SetCursorOffset(0, 0);
+    background = app.renderer->LoadTexture(kBackground);
+    const std::string levelName = app.settings["LevelName"];
+    const LevelManifest manifest = ReadLevelManifest(levelName);
+    // Nothing of such a level can be built; the message names the file rather than the mission.
+    if (!manifest.opened) ShowFatalError(app, "Failed opening level file '" + levelName + "'");
     manager = std::make_unique<EntityManager>(app);
     app.settings["EntityManager"] = PointerToText(manager.get());
-    const std::string& levelName = app.settings["LevelName"];
-    const LevelManifest manifest = ReadLevelManifest(levelName);
-    // Nothing of such a level can be built; the message names the file instead of the mission.
-    if (!manifest.opened) ShowFatalError(app, "Failed opening level file '" + levelName + "'");
-    level = new LevelGeometry(app, manifest.blocksFile);
-    manager->Add(level);
-    // The entities look these up by type when they are made.
+    manager->Add(new LevelGeometry(app, manifest.blocksFile));
     manager->Add(new PerceptionBoard(app));
     manager->Add(new HitEffects(app, *manager));
-    // A missing entity file leaves the level without entities; a damaged one is reported. Until
-    // the game's entity loader reads every kind, the player, its equipment and the lights are
-    // made here; a level has one player, the first record's.
-    const EntityFileLights entities = ReadEntityFileLights(manifest.entityFile);
-    if (!entities.players.empty())
-        player = static_cast<Player*>(manager->Add(new Player(app, entities.players[0].x, entities.players[0].y)));
-    for (const PlayerEquipRecord& equip : entities.equipment)
-        manager->Add(new PlayerEquip(app, equip.weaponType, equip.magazines));
-    AddStaticPointLights(app, *manager, entities);
-    ShowLoadWarnings(app, entities.warnings);
+    manager->Add(new FightMusic(app));
+    ShowLoadWarnings(app, LoadEntityFile(app, *manager, manifest.entityFile));
     app.renderer->RebuildLightMaps();
-    app.renderer->SetWorldViewSize(640, 480);
-    // A level without a mission type (a short manifest) cannot be played.
     if (manifest.missionType.empty()) ShowFatalError(app, "level mission type unknown");
+    if (manifest.missionType == "spmap") {
+        mission = new SinglePlayerMission(app, *manager);
+        manager->Add(mission);
+    }
 }
 
-PlayState::~PlayState() {
+void PlayState::EndLevel() {
+    pauseMenu.reset();
+    app.renderer->ReleaseResource(background);
     manager->DeleteAll();
-    app.settings.erase("EntityManager");
+    manager.reset();
 }
 
 void PlayState::Update() {
-    InputSystem& input = *app.input;
-    if (input.GetKeyState(KEY_ESCAPE) == KEY_PRESSED) {
-        app.RequestState(STATE_MAIN_MENU);
+    app.gameClockRunning = !paused;
+    if (paused) {
+        // The menu clears the flag to resume.
+        if (pauseMenu->Update(paused) == 2) app.RequestState(STATE_MAIN_MENU);
         return;
     }
-    if (!player) {
-        const float step = CAMERA_SPEED * static_cast<float>(app.tickDt);
-        if (Held(input, "move_left")) cameraX -= step;
-        if (Held(input, "move_right")) cameraX += step;
-        if (Held(input, "move_up")) cameraY -= step;
-        if (Held(input, "move_down")) cameraY += step;
-    }
     app.physics->world->Step(10.0f * static_cast<float>(app.tickDt), 10, 10);
-    manager->camera[0] = cameraX;
-    manager->camera[1] = cameraY;
     manager->UpdateAll();
-    // The camera centres on the point the player's update chose.
-    if (player) {
-        cameraX = player->cameraFocus[0];
-        cameraY = player->cameraFocus[1];
-    }
+    if (app.input->GetKeyState(KEY_ESCAPE) == KEY_PRESSED) paused = true;
 }
 
 void PlayState::Draw() {
-    manager->camera[0] = cameraX;
-    manager->camera[1] = cameraY;
+    Renderer& renderer = *app.renderer;
+    renderer.SetWorldViewSize(640, 480);
+    renderer.SetWorldCameraCenter(320, 240);
+    const FloatRect screen{0, 640, 0, 480};
+    renderer.DrawTexturedRect(background, &screen);
     manager->RenderAll();
 }
 

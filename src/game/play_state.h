@@ -1,29 +1,41 @@
 #pragma once
 
+// State 1: a level being played. Creating it builds the level named by the setting "LevelName"
+// in a fixed order (entity constructors find the level's single objects by type among those made
+// before them): the pause menu, cursor and background, the manifest, the published entity
+// manager, the level geometry, the perception board, the hit effects, the fight music, the entity
+// file's entities, the light maps, and the mission its manifest names. Each tick steps the world
+// and then the entities, unless the game is paused; Escape pauses from the next tick on.
+
 #include <memory>
 
 #include "app/game_state.h"
 
 class EntityManager;
-class LevelGeometry;
-class Player;
+class PauseMenu;
+class SinglePlayerMission;
+struct RenderResource;
 
-// State 1: a level being played. For now it builds the level named by "LevelName" in the play
-// order: its blocks, the perception board, the hit effects, the entity file's player, the
-// player's equipment and the point lights, then the light maps. The camera centres on the
-// player's focus (without a player the movement keys pan it); Escape returns to the main menu.
 class PlayState : public GameState {
 public:
+    static constexpr const char* kBackground = "other/NY_bgr.tga";
+
     explicit PlayState(Application& app);
     ~PlayState() override;
 
     void Update() override;
+    // The background, fixed on the screen, under every visible entity.
     void Draw() override;
+    // Every entity's HUD.
     void DrawOverlay() override;
 
+    RenderResource* background = nullptr;
+    std::unique_ptr<PauseMenu> pauseMenu;
+    bool paused = false;
     std::unique_ptr<EntityManager> manager;
-    LevelGeometry* level = nullptr;
-    Player* player = nullptr;
-    // The levels stand on y = 500: the first view shows the floor at the level's left end.
-    float cameraX = 320, cameraY = 300;
+    SinglePlayerMission* mission = nullptr;  // owned by the manager; none for another mission type
+
+private:
+    void StartLevel();
+    void EndLevel();
 };

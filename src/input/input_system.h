@@ -23,6 +23,7 @@ inline constexpr int KEY_CODE_COUNT = 256;
 
 // Codes 0..239 are keyboard scan codes; the mouse is folded into the codes above them.
 inline constexpr int KEY_ESCAPE = 1;
+inline constexpr int KEY_ENTER = 28;
 inline constexpr int KEY_MOUSE_LEFT = 240;
 inline constexpr int KEY_MOUSE_RIGHT = 241;
 inline constexpr int KEY_MOUSE_MIDDLE = 242;

@@ -1,6 +1,6 @@
 // The whole program on the player's course, played through the window's own event queue as a
 // person plays it: walk off the ledge, run, jump, roll, dive and get up, shoot the wall, reload,
-// stand for a look, dive again and leave with Escape while the game is slowed.
+// stand for a look, dive again, pause with Escape while the game is slowed and quit to the menu.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,8 +15,12 @@
 #include "characters/player.h"
 #include "game/play_state.h"
 #include "game/state_factory.h"
+#include "gui/gui_panel.h"
+#include "gui/gui_button.h"
 #include "menus/main_menu_state.h"
+#include "menus/pause_menu.h"
 #include "platform/al_sound_device.h"
+#include "platform/data_file.h"
 #include "platform/gl_device.h"
 #include "platform/main_window.h"
 #include "platform/sdl_test_events.h"
@@ -79,7 +83,7 @@ TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
     app.ChangeState(STATE_PLAY);
     auto* play = dynamic_cast<PlayState*>(app.currentState.get());
     ASSERT_NE(play, nullptr);
-    Player* player = play->player;
+    auto* player = static_cast<Player*>(play->manager->FindByType(ENTITY_PLAYER));
     ASSERT_NE(player, nullptr);
     auto* board = static_cast<PerceptionBoard*>(play->manager->FindByType(ENTITY_PERCEPTION));
     auto* effects = static_cast<HitEffects*>(play->manager->FindByType(ENTITY_HIT_EFFECTS));
@@ -93,6 +97,7 @@ TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
     float healthAtLook = 0;
     int loadedAtLook = 0, reserveAtLook = 0;
     std::vector<uint32_t> centre;
+    int backBufferWidth = 0, backBufferHeight = 0;
     auto next = [&] {
         ++phase;
         phaseStart = frame;
@@ -109,6 +114,8 @@ TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
             uint32_t w = 0, h = 0;
             app.renderer->GetBackBufferSize(w, h);
             centre = device.ReadPixels(device.GetBackBuffer(), int(w) / 2 - 10, int(h) / 2 - 20, 20, 40);
+            backBufferWidth = int(w);
+            backBufferHeight = int(h);
             sawCentre = true;
             healthAtLook = player->health;
             if (Weapon* weapon = player->inventory->CurrentWeapon()) {
@@ -118,7 +125,7 @@ TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
         }
         if (step != LOOP_PUMP) return;
         ++frame;
-        if (phase >= 13) return;
+        if (phase >= 14) return;
         const float x = player->body->GetPosition().x * 20;
         Weapon* pistol = player->inventory->WeaponCount() ? player->inventory->weapons[0] : nullptr;
         switch (phase) {
@@ -209,15 +216,28 @@ TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
                     next();
                 }
                 break;
+            case 13:  // Escape paused the game: "Quit game" on the pause menu.
+                if (since() == 2) script.Key(SDL_SCANCODE_ESCAPE, false);
+                if (since() == 4) {
+                    EXPECT_TRUE(play->paused && play->pauseMenu->root->visible);
+                    const Widget* quit = play->pauseMenu->quitButton;
+                    script.Cursor(int(quit->x + quit->w / 2), int(quit->y + quit->h / 2));
+                }
+                if (since() == 6) script.Button(true);
+                if (since() == 7) {
+                    script.Button(false);
+                    next();
+                }
+                break;
         }
     };
 
     ASSERT_FALSE(app.BeginRun());
-    for (int i = 0; i < 4000 && phase < 13; ++i) {
+    for (int i = 0; i < 4000 && phase < 14; ++i) {
         clock.now += 1.0 / 60;
         ASSERT_FALSE(app.RunFrame()) << "frame " << i;
     }
-    ASSERT_EQ(phase, 13) << "the script stopped in phase " << phase;
+    ASSERT_EQ(phase, 14) << "the script stopped in phase " << phase;
     for (int i = 0; i < 3; ++i) {
         clock.now += 1.0 / 60;
         app.RunFrame();
@@ -232,17 +252,25 @@ TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
     EXPECT_EQ(reserveAtLook, 37);
     ASSERT_TRUE(leftSlowed);
 
-    // The player stood lit at the centre of the screen: not the clear colour, not black.
+    // The player stood lit at the centre of the screen: pixels unlike the fixed night background
+    // drawn there (read from its 24-bit file, top row first; its dither moves a channel by 2).
     ASSERT_EQ(centre.size(), 20u * 40u);
+    std::vector<uint8_t> sky;
+    ASSERT_EQ(ReadDataFile(std::string(GAME_DATA_DIR) + "/other/NY_bgr.tga", 1u << 22, sky), DATA_FILE_OK);
+    ASSERT_EQ(sky.size(), 18u + 640u * 480u * 3u);
     int lit = 0;
-    for (uint32_t pixel : centre) {
-        const uint32_t rgb = pixel & 0xFFFFFF;
-        const uint32_t brightest = std::max({rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF});
-        lit += rgb != 0x003FBF && brightest > 0x30;
+    for (int i = 0; i < int(centre.size()); ++i) {
+        const int sx = (backBufferWidth / 2 - 10 + i % 20) * 640 / backBufferWidth;
+        const int sy = (backBufferHeight / 2 - 20 + i / 20) * 480 / backBufferHeight;
+        const uint8_t* bgr = &sky[18 + (size_t(sy) * 640 + sx) * 3];
+        const uint32_t rgb = centre[i] & 0xFFFFFF;
+        const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+        const int difference = std::abs(r - bgr[2]) + std::abs(g - bgr[1]) + std::abs(b - bgr[0]);
+        lit += difference > 10;
     }
     EXPECT_GT(lit, 100) << "pixels of the player at the centre";
 
-    // Escape left the level for the main menu with the game and every sound at full speed.
+    // Quit game left the level for the main menu with the game and every sound at full speed.
     EXPECT_NE(dynamic_cast<MainMenuState*>(app.currentState.get()), nullptr);
     EXPECT_EQ(app.timeScale, 1.0);
     for (const auto& sound : app.sound->Sounds())

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "editors/map_editor_state.h"
-#include "game/play_state.h"
 #include "gui/gui_button.h"
 #include "gui/gui_panel.h"
 #include "menu_fixture.h"
@@ -95,7 +94,7 @@ TEST(HintWindow, IsTheFirstRootAndShowsTheHintText) {
 
 TEST(PlaceholderStates, EscapeLeadsBackToTheMainMenu) {
     MenuFixture f;
-    std::unique_ptr<GameState> states[] = {std::make_unique<PlayState>(*f.app), std::make_unique<MapEditorState>(*f.app)};
+    std::unique_ptr<GameState> states[] = {std::make_unique<MapEditorState>(*f.app)};
     for (auto& state : states) {
         f.app->stateChangePending = false;
         f.device->keys[KEY_ESCAPE] = 0;
