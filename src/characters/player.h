@@ -133,7 +133,8 @@ public:
     // Line i (0..2) of the HUD's weapon list: the wanted weapon between its neighbours.
     std::string HudLine(int i) const;
 
-    // The action menu and the ledge probe: the menu lists nothing and the probe finds nothing here.
+    // The context menu of weapons in reach and the enemy in front, its keys and its drawing; the
+    // ledge probe that starts a hang; the action state machine.
     void BuildActionMenu();
     void HandleActionMenu();
     void DrawActionMenu();
@@ -147,6 +148,9 @@ public:
 
     phys::b2Shape* actionTargetShape = nullptr;
     ActionTransform actionTarget;
+    // What the current action acts on: the weapon to pick up, the enemy to grab or punch. The grab
+    // partner is set only when a grab starts, so a menu choice never replaces a held enemy.
+    Entity* actionObject = nullptr;
     bool actionStarted = false;
     float actionTimer = 0.0f;
     int action = ACTION_NONE;
@@ -242,7 +246,17 @@ private:
     void TakeBulletDamage();
     // Actions.
     void StartAction();
-    void RunAction();
+    void RunAction(float dt);
     void StartWeaponChange();
     void ResetBlendSource();
+    void StartPunch();
+    void StartGrab();
+    void RunClimb(float dt);
+    void RunHang();
+    void RunLadder(float dt);
+    void RunPunch();
+    // The current action's target point carried into the world by its shape's body.
+    phys::b2Vec2 TargetInWorld(const phys::b2Vec2& local) const;
+    // The enemy the front probe touches, or none.
+    Character* EnemyInFront();
 };

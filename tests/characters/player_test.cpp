@@ -641,7 +641,10 @@ TEST(Player, WeaponKeys) {
     EXPECT_EQ(p.inventory->CurrentWeapon(), nullptr);
     p.diveAngle = 0;
     w.Frames(60);
-    // On a ladder the wheel and the holster act at once, without the change animation.
+    // On a ladder the wheel and the holster act at once, without the change animation. The ladder
+    // is held where the player stands.
+    p.actionTarget.position = p.body->GetPosition();
+    p.actionTargetShape = nullptr;
     p.action = ACTION_LADDER;
     p.actionStarted = true;
     p.wantedWeapon = 0;
@@ -654,6 +657,7 @@ TEST(Player, WeaponKeys) {
     w.Tick();
     EXPECT_EQ(p.inventory->CurrentWeapon(), p.inventory->weapons[1]);
     // Off the ladder a change waits for the animation's middle.
+    p.action = ACTION_NONE;
     w.Frames(10);
     w.Tap("holster");
     EXPECT_EQ(p.action, ACTION_HOLSTER);
