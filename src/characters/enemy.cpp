@@ -185,7 +185,8 @@ void Enemy::Update() {
 
     if (alive) {
         inventory->Update();
-        if (!limp && inventory->WeaponCount() == 0 && inventory->inReachCount > 0)
+        // A held guard takes nothing: it would snatch what its holder's menu offers.
+        if (!limp && !grabbed && inventory->WeaponCount() == 0 && inventory->inReachCount > 0)
             inventory->AddWeapon(static_cast<Weapon*>(inventory->inReach[0]));
         inventory->ReleaseTrigger();
         if (fireCooldown > 0.0f) fireCooldown -= t;
