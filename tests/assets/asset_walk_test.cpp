@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "characters/ragdoll_geometry.h"
+#include "cutscene/cutscene_compiler.h"
+#include "cutscene/cutscene_script.h"
+#include "platform/message_box.h"
 #include "platform/image_loader.h"
 #include "render/font_metrics.h"
 #include "world/blocks_file.h"
+#include "world/entity_file_records.h"
 #include "world/level_manifest.h"
 
 namespace {
@@ -203,8 +207,23 @@ TEST(AssetWalk, EveryLevelAndEveryTextureItNames) {
          {"level/test_level/test_level.lev", "level/prolog/prolog.lev", "level/tutorial/tutorial.lev"}) {
         const LevelManifest manifest = ReadLevelManifest(manifestPath);
         EXPECT_EQ(manifest.missionType, "spmap") << manifestPath;
-        std::vector<uint8_t> entities;
-        EXPECT_TRUE(ReadFileBytes(manifest.entityFile, entities)) << manifestPath;
+        // The entity file reads whole, and every cutscene script it names loads and compiles
+        // without a box.
+        const EntityFileContent entities = ReadEntityFile(manifest.entityFile);
+        EXPECT_TRUE(entities.opened) << manifestPath;
+        EXPECT_TRUE(entities.warnings.empty()) << entities.warnings.front();
+        std::vector<std::string> boxes;
+        SetMessageBoxHandler([&](const std::string& text, const std::string&, MessageBoxIcon) { boxes.push_back(text); });
+        for (const EntityRecord& record : entities.records) {
+            if (record.kind != ENTITY_RECORD_CUTSCENE) continue;
+            const CutsceneScript script = ReadCutsceneScript(record.scriptPath);
+            EXPECT_TRUE(script.loaded) << record.scriptPath;
+            EXPECT_FALSE(script.commands.empty()) << record.scriptPath;
+            // Shipped scripts move only the player: characters have no names.
+            CompileCutscene(script, [](const std::string&) { return nullptr; });
+        }
+        SetMessageBoxHandler({});
+        EXPECT_TRUE(boxes.empty()) << manifestPath << ": " << boxes.front();
         const BlocksFileContent blocks = ReadBlocksFile(manifest.blocksFile);
         ASSERT_TRUE(blocks.opened) << manifest.blocksFile;
         EXPECT_TRUE(blocks.warnings.empty()) << blocks.warnings.front();
