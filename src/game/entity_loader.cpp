@@ -1,6 +1,8 @@
 #include "game/entity_loader.h"
 
+#include "characters/enemy.h"
 #include "characters/player.h"
+#include "characters/turret.h"
 #include "cutscene/cutscene.h"
 #include "weapons/player_equip.h"
 #include "weapons/weapon.h"
@@ -30,8 +32,8 @@ std::vector<std::string> LoadEntityFile(Application& app, EntityManager& manager
             break;
         case ENTITY_RECORD_CUTSCENE: manager.Add(new Cutscene(app, manager, record.name, record.scriptPath)); break;
         case ENTITY_RECORD_PLAYER_EQUIP: manager.Add(new PlayerEquip(app, record.weaponType, record.magazines)); break;
-        case ENTITY_RECORD_ENEMY_HUMAN:
-        case ENTITY_RECORD_ENEMY_TURRET:
+        case ENTITY_RECORD_ENEMY_HUMAN: manager.Add(new Enemy(app, record.x, record.y)); break;
+        case ENTITY_RECORD_ENEMY_TURRET: manager.Add(new Turret(app, record.x, record.y)); break;
         default: break;
         }
     }

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "characters/character_model.h"
 #include "characters/enemy.h"
 #include "physics/box2d_shape.h"
+#include "platform/gl_device.h"
+#include "render/renderer.h"
+#include "test_images.h"
 #include "player_world.h"
 #include "weapons/inventory.h"
 #include "weapons/pistol.h"
@@ -118,6 +123,47 @@ TEST(PlayerMenu, ATapTakesTheFirstItemAndUpTwiceCancels) {
         EXPECT_FALSE(smg.held);
         EXPECT_EQ(w.player->action, ACTION_NONE);
     }
+}
+
+TEST(PlayerMenu, DrawnAtTheTopLeftWhileActionIsHeld) {
+    ActionCourse w;
+    w.LooseWeapon(-20.0f);
+    w.Guard(40.0f, true);
+    w.Frames(5);
+    auto draw = [&] {
+        Renderer& renderer = *w.app().renderer;
+        EXPECT_EQ(renderer.BeginFrame(), 1);
+        renderer.SetCameraMode(CAMERA_SCREEN);
+        w.player->DrawActionMenu();
+        GlDevice& device = *renderer.GetDevice();
+        std::vector<uint32_t> pixels = device.ReadPixels(device.GetBackBuffer(), 0, 0, 640, 480);
+        renderer.EndFrame();
+        for (uint32_t& p : pixels) p |= 0xFF000000u;
+        return pixels;
+    };
+    auto drawn = [](const std::vector<uint32_t>& pixels, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 60; x < 180; ++x) n += pixels[y * 640 + x] != CLEAR_COLOR;
+        return n;
+    };
+    // Closed: only the title box, naming the first item.
+    std::vector<uint32_t> closed = draw();
+    EXPECT_EQ(drawn(closed, 10, 30), 120 * 20);
+    EXPECT_EQ(drawn(closed, 30, 90), 0);
+    // Open: the three rows under it.
+    w.Hold("action");
+    w.Tick();
+    ASSERT_EQ(w.player->menuSelection, 1);
+    std::vector<uint32_t> open = draw();
+    EXPECT_EQ(drawn(open, 30, 90), 120 * 60);
+    EXPECT_EQ(drawn(open, 90, 110), 0);
+    // The selected row is the lighter one.
+    EXPECT_NE(open[55 * 640 + 62], open[35 * 640 + 62]);
+    EXPECT_EQ(open[35 * 640 + 62], open[75 * 640 + 62]);
+    if (const char* folder = std::getenv("GAME_SCREENSHOT_DIR"))
+        WriteTestFile(std::filesystem::path(folder) / "action_menu.png",
+                      EncodeTestImage(TestImageFormat::Png, 640, 480, open));
 }
 
 TEST(PlayerMenu, SneakUpGrabAndKill) {
