@@ -5,6 +5,18 @@
 
 #include <cstdlib>
 
+// Options the address sanitizer reads before main (ASAN_OPTIONS adds to and overrides them).
+// When a library loaded at run time (Mesa's llvmpipe brings libLLVM) first touches its thread-local
+// storage, glibc mallocs the block, and the sanitizer's __tls_get_addr hook guesses the block's
+// bounds: one that starts 16 bytes past a page boundary is taken for a glibc 2.19 block and its
+// "header", which is really the allocator's chunk header, gives a garbage range that the leak
+// check's scan at exit then faults on. Where the block lands depends on every allocation before it,
+// so any harmless change could make a test process crash there. Without the hook the leak check
+// still finds what those blocks point to: blocks the dynamic linker allocates count as reachable.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -34,7 +34,7 @@ struct LevelShots {
 };
 
 class GoldenFrames : public WorldFixture {
-public:
+protected:
     GoldenFrames() : WorldFixture(InstallTestFalloff) {}
 
     // One frame under a 640 x 480 view centred on (x, y), as the play state draws it; ARGB.
@@ -87,34 +87,44 @@ public:
     }
 };
 
+class LevelGolden : public GoldenFrames, public testing::TestWithParam<LevelShots> {};
+class GridGolden : public GoldenFrames, public testing::Test {};
+
 }  // namespace
 
-// One case for every recording, each level in an application of its own: a level's first frame
-// starts from the default states, as it did when recorded.
-TEST(LevelGolden, FramesMatchTheRecordings) {
-    const LevelShots levels[] = {
-        {"level/test_level/test_level.lev", {{"test_level_start", 320, 300}, {"test_level_middle", 1000, 250}}},
-        {"level/prolog/prolog.lev", {{"prolog_middle", 1000, 300}, {"prolog_end", 2350, 300}}},
-        {"level/tutorial/tutorial.lev", {{"tutorial_start", 320, 300}, {"tutorial_middle", 2050, 300}}},
-    };
-    for (const LevelShots& shots : levels) {
-        SCOPED_TRACE(shots.level);
-        GoldenFrames frames;
-        const LevelManifest manifest = ReadLevelManifest(shots.level);
-        // Loaded as the play state loads it: the blocks, then the lights, then every map once more.
-        auto* level = new LevelGeometry(frames.app(), manifest.blocksFile);
-        frames.manager->Add(level);
-        ASSERT_TRUE(level->loaded);
-        std::vector<std::string> warnings;
-        ASSERT_TRUE(LoadStaticPointLights(frames.app(), *frames.manager, manifest.entityFile, &warnings));
-        frames.app().renderer->RebuildLightMaps();
-        for (const Shot& shot : shots.shots) frames.Check(shot.name, frames.Frame(shot.x, shot.y));
-        frames.manager->DeleteAll();
-    }
-    GoldenFrames frames;
-    auto* level = new LevelGeometry(frames.app(), "");
-    frames.manager->Add(level);
-    BuildLitBlockGrid(frames.app(), *frames.manager, *level);
-    frames.Check("lit_block_grid", frames.Frame(320, 240));
-    frames.manager->DeleteAll();
+// Each level runs in a test process of its own (CTest runs every case alone), so a level's first
+// frame starts from the default states, as it did when recorded.
+TEST_P(LevelGolden, FramesMatchTheRecording) {
+    const LevelManifest manifest = ReadLevelManifest(GetParam().level);
+    // Loaded as the play state loads it: the blocks, then the lights, then every map once more.
+    auto* level = new LevelGeometry(app(), manifest.blocksFile);
+    manager->Add(level);
+    ASSERT_TRUE(level->loaded);
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(LoadStaticPointLights(app(), *manager, manifest.entityFile, &warnings));
+    app().renderer->RebuildLightMaps();
+    for (const Shot& shot : GetParam().shots) Check(shot.name, Frame(shot.x, shot.y));
+    manager->DeleteAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelGolden,
+    testing::Values(LevelShots{"level/test_level/test_level.lev",
+                               {{"test_level_start", 320, 300}, {"test_level_middle", 1000, 250}}},
+                    LevelShots{"level/prolog/prolog.lev",
+                               {{"prolog_middle", 1000, 300}, {"prolog_end", 2350, 300}}},
+                    LevelShots{"level/tutorial/tutorial.lev",
+                               {{"tutorial_start", 320, 300}, {"tutorial_middle", 2050, 300}}}),
+    [](const testing::TestParamInfo<LevelShots>& info) {
+        std::string name = info.param.level;
+        name = name.substr(name.rfind('/') + 1);
+        return name.substr(0, name.find('.'));
+    });
+
+TEST_F(GridGolden, BenchSceneMatchesTheRecording) {
+    auto* level = new LevelGeometry(app(), "");
+    manager->Add(level);
+    BuildLitBlockGrid(app(), *manager, *level);
+    Check("lit_block_grid", Frame(320, 240));
+    manager->DeleteAll();
 }
