@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one test binary (RETRY_LOG COMMAND ARGS...) and runs it once more only when LeakSanitizer's
-# exit-time tracer crashed after every test in it had passed: the tracer can crash while a library
-# thread (OpenAL's, ALSA's) is still exiting, which says nothing about the test. Any other failure,
+# exit-time tracer crashed after every test in it had passed, which says nothing about the test. The
+# one cause found (a misread thread-local block of a library loaded at run time) is turned off in
+# test_main.cpp, so this is a safety net and a normal run retries nothing. Any other failure,
 # including a leak report, stands. Each retry is announced on stderr and appended to RETRY_LOG as
 # the test's name, so the test command can list them.
 set -uo pipefail
