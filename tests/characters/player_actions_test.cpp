@@ -10,6 +10,7 @@
 
 #include "characters/character_model.h"
 #include "characters/enemy.h"
+#include "characters/enemy_view.h"
 #include "physics/box2d_shape.h"
 #include "platform/gl_device.h"
 #include "render/renderer.h"
@@ -342,6 +343,40 @@ TEST(PlayerActions, Ladders) {
         EXPECT_NE(w.player->action, ACTION_LADDER);
         EXPECT_LT(w.player->body->GetLinearVelocity().x * (facing ? 1.0f : -1.0f), 0.0f) << "away from the ladder";
     }
+}
+
+TEST(PlayerActions, StepsOffTheBottomOfALadderBackwards) {
+    ActionCourse w;
+    w.level->AddBlock(Rect("block.png", 1000.0f, 200.0f, 1040.0f, course::FLOOR_Y, BLOCK_LADDER));
+    w.Hold("move_right");
+    ASSERT_TRUE(w.TickUntil([&] { return w.player->action == ACTION_LADDER && w.player->actionStarted; }, 600));
+    w.Release("move_right");
+    w.Hold("move_down");
+    ASSERT_TRUE(w.TickUntil([&] { return w.player->action != ACTION_LADDER; }, 120));
+    w.Release("move_down");
+    EXPECT_EQ(w.player->action, ACTION_NONE);
+    EXPECT_EQ(w.player->facing, 0) << "turned away from the ladder";
+    EXPECT_FALSE(w.player->controlLock);
+    EXPECT_FALSE(w.player->ModelFlag(MODEL_LADDER));
+}
+
+// A guard's sight reads the player's dive: lying and moving faster than sqrt(0.1) m/s.
+TEST(PlayerActions, ADiveFastEnoughHidesThePlayer) {
+    struct Row {
+        float diveAngle;
+        float speed;  // m/s
+        bool hidden;
+    };
+    ActionCourse w;
+    Player& p = *w.player;
+    for (const Row row : {Row{90, 1.0f, true}, Row{-90, 0.4f, true}, Row{90, 0.3f, false}, Row{0, 2.0f, false}}) {
+        p.diveAngle = row.diveAngle;
+        p.body->SetLinearVelocity(phys::b2Vec2(row.speed, 0.0f));
+        EXPECT_EQ(IsDivingFast(p), row.hidden) << row.diveAngle << " " << row.speed;
+    }
+    Enemy& guard = w.Guard(200.0f, false);
+    guard.body->SetLinearVelocity(phys::b2Vec2(3.0f, 0.0f));
+    EXPECT_FALSE(IsDivingFast(guard)) << "only the player dives";
 }
 
 }  // namespace
