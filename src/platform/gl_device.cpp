@@ -11,6 +11,7 @@
 
 #include "platform/gl_state_translation.h"
 #include "platform/main_window.h"
+#include "platform/picture_area.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ GlDevice::~GlDevice() {
 bool GlDevice::CreateBackBuffer(uint32_t width, uint32_t height) {
     applied_.valid = false;
     if (width > maxTextureSize_ || height > maxTextureSize_) return false;
+    window_->SetPictureSize(static_cast<int>(width), static_cast<int>(height));
     backBuffer_.reset();
     autoDepth_.reset();
     if (backBufferTexture_) glDeleteTextures(1, &backBufferTexture_);
@@ -229,14 +231,14 @@ DeviceResult GlDevice::Present() {
     SDL_GL_GetDrawableSize(sdlWindow, &drawableW, &drawableH);
     const int w = static_cast<int>(backBuffer_->width_), h = static_cast<int>(backBuffer_->height_);
     int x0 = 0, y0 = 0, x1 = drawableW, y1 = drawableH;
-    if (!params_.windowed && drawableW > 0 && drawableH > 0) {
-        // Full screen keeps the picture's shape: bars fill the rest.
-        const double scale = std::min(double(drawableW) / w, double(drawableH) / h);
-        const int outW = static_cast<int>(w * scale), outH = static_cast<int>(h * scale);
-        x0 = (drawableW - outW) / 2;
-        y0 = (drawableH - outH) / 2;
-        x1 = x0 + outW;
-        y1 = y0 + outH;
+    if (!params_.windowed) {
+        // Full screen keeps the picture's shape: bars fill the rest (the window maps the cursor
+        // onto the same rectangle).
+        const IntRect picture = FitPictureInArea(drawableW, drawableH, w, h);
+        x0 = picture.left;
+        y0 = drawableH - picture.bottom;
+        x1 = picture.right;
+        y1 = drawableH - picture.top;
     }
     applied_.valid = false;
     glDisable(GL_SCISSOR_TEST);

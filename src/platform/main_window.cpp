@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "platform/picture_area.h"
 #include "platform/sdl_event_translation.h"
 
 MainWindow::~MainWindow() {
@@ -28,13 +31,28 @@ bool MainWindow::Create(const IntRect& clientRect, bool fullscreen) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
-    // Full screen covers the desktop and stretches the picture; the display mode never changes.
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-    int width = clientRect.right - clientRect.left;
-    int height = clientRect.bottom - clientRect.top;
-    window_ = SDL_CreateWindow("Renderer starting", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               width > 0 ? width : 1, height > 0 ? height : 1, flags);
+    const int width = std::max(clientRect.right - clientRect.left, 1);
+    const int height = std::max(clientRect.bottom - clientRect.top, 1);
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED, outerWidth = width, outerHeight = height;
+    SDL_Rect display{};
+    if (fullscreen) {
+        // Full screen covers the desktop; the display mode never changes. SDL takes the window
+        // as covering the display at once, but the X window itself only grows when a window
+        // manager acts on the request: made at the display's place and size, it covers the
+        // display either way, and what SDL reports is what is on the screen.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) {
+            x = display.x;
+            y = display.y;
+            outerWidth = display.w;
+            outerHeight = display.h;
+        }
+    }
+    window_ = SDL_CreateWindow("Renderer starting", x, y, outerWidth, outerHeight, flags);
     if (!window_) return false;
+    fullscreen_ = fullscreen;
+    pictureWidth_ = width;
+    pictureHeight_ = height;
     SDL_ShowCursor(SDL_DISABLE);  // the renderer draws its own cursor
     SDL_StartTextInput();
     messages.push_back(WindowMessage{WM_CREATE, 0, 0, SDL_GetTicks(), 0, 0});
@@ -66,10 +84,23 @@ void MainWindow::PumpMessages() {
 
 IntRect MainWindow::GetClientRectOnScreen() const {
     if (!window_) return {};
-    int x = 0, y = 0, w = 0, h = 0;
+    int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
+    const IntRect picture = GetPictureRect();
+    return IntRect{x + picture.left, y + picture.top, x + picture.right, y + picture.bottom};
+}
+
+IntRect MainWindow::GetPictureRect() const {
+    if (!window_) return {};
+    int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    return IntRect{x, y, x + w, y + h};
+    if (!fullscreen_) return IntRect{0, 0, w, h};
+    return FitPictureInArea(w, h, pictureWidth_, pictureHeight_);
+}
+
+void MainWindow::SetPictureSize(int width, int height) {
+    pictureWidth_ = width;
+    pictureHeight_ = height;
 }
 
 void MainWindow::ConfineCursor(const IntRect&) {

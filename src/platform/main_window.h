@@ -18,8 +18,12 @@ union SDL_Event;
 // - The messages are SDL's events of one pump, each translated into the game's window messages
 //   with the time of the pump and the pointer's position on the screen; SDL sends nothing at
 //   creation, so Create records WM_CREATE itself.
-// - Full screen is a borderless window covering the desktop with the picture stretched; the
-//   display mode never changes, so nothing has to be restored after a crash.
+// - Full screen is a borderless window covering the desktop with the picture scaled to fit, its
+//   shape kept and bars around it; the display mode never changes, so nothing has to be restored
+//   after a crash. The window is made at the display's size and place, so it covers the display
+//   also where no window manager acts on the full-screen request.
+// - The client area the game sees is the part of the window that shows the picture: all of it in
+//   a window, the picture between the bars in full screen. The cursor maps onto the picture.
 // - SDL's pointer is hidden (the renderer draws the game's cursor), and confining uses SDL's
 //   window grab, which holds the pointer in the client area: the rectangle argument is that area.
 class MainWindow {
@@ -43,6 +47,11 @@ public:
 
     // The client area in screen coordinates.
     IntRect GetClientRectOnScreen() const;
+    // The client area in the window's own coordinates.
+    IntRect GetPictureRect() const;
+    // The size of the picture shown (the graphics device's back buffer); full screen keeps its shape.
+    void SetPictureSize(int width, int height);
+    bool IsFullscreen() const { return fullscreen_; }
     void ConfineCursor(const IntRect& screenRect);
     void ReleaseCursor();
     bool IsCursorConfined() const { return cursorConfined_; }
@@ -64,6 +73,8 @@ private:
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     bool cursorConfined_ = false;
+    bool fullscreen_ = false;
+    int pictureWidth_ = 0, pictureHeight_ = 0;
     std::vector<std::pair<int, EventObserver>> observers_;
     int nextObserverId_ = 1;
 };

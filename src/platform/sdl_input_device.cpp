@@ -123,14 +123,18 @@ void SdlInputDevice::Resync() {
     if (mouse & SDL_BUTTON_X1MASK) buttons_[3] = 0x80;
 }
 
+// The client area is the part of the window that shows the picture (bars around it in full
+// screen), so the cursor is counted from the picture's corner.
 void SdlInputDevice::GetCursorPosition(int& x, int& y) const {
-    x = cursorX_;
-    y = cursorY_;
+    const IntRect picture = window_.GetPictureRect();
+    x = cursorX_ - picture.left;
+    y = cursorY_ - picture.top;
 }
 
 void SdlInputDevice::GetClientSize(int& width, int& height) const {
-    width = height = 0;
-    if (SDL_Window* sdlWindow = window_.GetSdlWindow()) SDL_GetWindowSize(sdlWindow, &width, &height);
+    const IntRect picture = window_.GetPictureRect();
+    width = picture.Width();
+    height = picture.Height();
 }
 
 void SdlInputDevice::ReadKeyboard(KeyboardArray& keys) {
