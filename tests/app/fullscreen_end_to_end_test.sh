@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The real program started full screen on X servers that cannot change their video mode and have
+# no window manager: once with a screen of the picture's shape (4:3) and once with a wide one
+# (16:9, bars left and right). Each time the window must cover the screen, the whole 640 x 480
+# picture must show scaled to fit with its shape kept (the top of the menu's first button in
+# place, bars black), and one pointer motion to where the picture shows "Quit", then a click,
+# must end the game.
+# Arguments: the game binary, the game's data tree. Exit 77 (skipped) only without Xvfb.
+set -euo pipefail
+game=$1
+data=$2
+source "$(dirname "$0")/../private_x_server.sh"
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+stop_all() {
+  # SIGKILL: SDL turns SIGTERM into a quit event, which a process inside a modal box never reads.
+  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  game_pid=""
+  xvfb_pid=""
+}
+trap 'stop_all; rm -rf "$work"' EXIT
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps installs it)"; exit 1; }
+command -v convert >/dev/null || { echo "ImageMagick is missing (scripts/install-deps installs it)"; exit 1; }
+
+mkdir "$work/run"
+for entry in "$data"/*; do ln -s "$entry" "$work/run/$(basename "$entry")"; done
+cd "$work/run"
+
+fail() { echo "$screen: $1"; cat "$work/game.log"; exit 1; }
+# The brightness 0..255 of one screen pixel of the screenshot.
+brightness() { convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.intensity+0.5)]" info:; }
+
+run_on_screen() {
+  screen=$1
+  local width=${screen%x*} height=${screen#*x}
+  start_private_x_server "$work/xvfb.log" "$screen" || exit $?
+  printf '[Renderer]\nWidth=640\nHeight=480\nFullscreen=1\n' >config.cfg
+  # OpenAL plays into its null device, as a machine without a sound card would otherwise stop at
+  # the "no sound" box; the child's leak report is not wanted here.
+  ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null "$game" >"$work/game.log" 2>&1 &
+  game_pid=$!
+
+  local window=""
+  for _ in $(seq 1 200); do
+    window=$(xdotool search --name '^\^_\^$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its menu showed"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the game window never reached its final title"
+  sleep 0.5
+
+  local info
+  info=$(xwininfo -id "$window")
+  local geometry
+  geometry=$(awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2} /Width/ {w=$2}
+                      /Height/ {h=$2} END {printf "%d,%d %dx%d", x, y, w, h}' <<<"$info")
+  [ "$geometry" = "0,0 $screen" ] || fail "the window is at $geometry, not over the whole screen"
+
+  # Where the picture shows: as large as fits, centred.
+  local pw=$width ph=$height
+  if [ $((width * 480)) -gt $((height * 640)) ]; then pw=$((height * 640 / 480)); else ph=$((width * 480 / 640)); fi
+  local left=$(((width - pw) / 2)) top=$(((height - ph) / 2))
+  # A point of the 640 x 480 picture on the screen.
+  to_screen() { echo $((left + $1 * pw / 640)) $((top + $2 * ph / 480)); }
+
+  import -window root "$work/shot.png"
+  local x y
+  # The first button's top rows are light; the panel between the first two buttons is dark.
+  read -r x y < <(to_screen 320 158)
+  [ "$(brightness "$x" "$y")" -gt 150 ] || fail "the top of the first menu button is not where the picture puts it"
+  read -r x y < <(to_screen 320 225)
+  [ "$(brightness "$x" "$y")" -lt 80 ] || fail "the gap between the menu buttons is not where the picture puts it"
+  if [ "$left" -gt 0 ]; then
+    [ "$(brightness $((left / 2)) $((height / 2)))" -eq 0 ] || fail "the bar left of the picture is not black"
+    [ "$(brightness $((width - 1 - left / 2)) $((height / 2)))" -eq 0 ] || fail "the bar right of the picture is not black"
+  fi
+
+  # One motion to "Quit" (centre 320, 380 of the picture), then a click.
+  read -r x y < <(to_screen 320 380)
+  xdotool mousemove "$x" "$y"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  for _ in $(seq 1 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after a click on Quit at ($x, $y)"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status"
+  echo "$screen: window over the screen, picture at $left,$top size ${pw}x$ph, Quit clicked"
+  stop_all
+}
+
+run_on_screen 1024x768
+run_on_screen 1280x720
