@@ -45,8 +45,6 @@ float HitDamage(uint8_t part, float speed, bool limp);
 // The sign drawn over the head: "!" alerted, "?" suspicious without suspicion, dots growing with
 // suspicion, nothing otherwise (or when dead or limp).
 const char* AlertSign(bool aliveAndAwake, bool alerted, bool suspicious, float suspicion);
-// A light and the ambient colour added channel by channel, each clamped to a byte.
-uint32_t LitColour(uint32_t light, uint32_t ambient);
 }  // namespace enemy
 
 class Enemy : public Character, public FightingParticipant {

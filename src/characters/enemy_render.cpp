@@ -1,9 +1,11 @@
-// The guard drawn in the light where it stands, with the sign of its mood over its head.
+// The guard drawn in the light where it stands (tinted by the rule the player is drawn by), with
+// the sign of its mood over its head.
 #include <optional>
 
 #include "app/application.h"
 #include "characters/character_model.h"
 #include "characters/enemy.h"
+#include "characters/player.h"
 #include "characters/ragdoll_body.h"
 #include "platform/gl_device.h"
 #include "render/font.h"
@@ -32,7 +34,7 @@ void Enemy::Render() {
     const phys::b2Vec2 p = 20.0f * body->GetPosition();
     const uint32_t light = renderer.GetLightColorAt(p.x, p.y);
     device->SetRenderState(D3DRS_LIGHTING, 1);
-    device->SetRenderState(D3DRS_AMBIENT, enemy::LitColour(light, AmbientColour(app)));
+    device->SetRenderState(D3DRS_AMBIENT, player::LitColour(light, AmbientColour(app)));
     model->Render();
     inventory->Render();
     Ragdoll()->DrawFrontArm();

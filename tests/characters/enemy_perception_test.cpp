@@ -120,6 +120,22 @@ TEST(EnemyHearing, TheStrongestOfAKindAndTheEarlierOfATie) {
     }
 }
 
+TEST(EnemySign, OverTheHead) {
+    struct Row {
+        bool awake, alerted, suspicious;
+        float suspicion;
+        const char* sign;
+    };
+    const Row rows[] = {
+        {true, true, true, 5.0f, "!"},     {true, false, true, 0.0f, "?"},   {true, false, true, -0.01f, "?"},
+        {true, false, true, 0.5f, "."},    {true, false, true, 2.0f, ".."},  {true, false, true, 7.9f, "...."},
+        {true, false, true, 30.0f, "....."}, {true, false, false, 3.0f, ""}, {false, true, true, 3.0f, ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_STREQ(enemy::AlertSign(row.awake, row.alerted, row.suspicious, row.suspicion), row.sign)
+            << row.awake << row.alerted << row.suspicious << " " << row.suspicion;
+}
+
 TEST(EnemySight, ValueOfASighting) {
     struct Row {
         float distance, cone, brightness;
