@@ -51,7 +51,9 @@ class PlayerWorld : public WorldFixture {
 public:
     static constexpr double TICK_SECONDS = 1.0 / 120.0;
 
-    PlayerWorld() : WorldFixture(InstallPlayerCourse) {
+    PlayerWorld() : PlayerWorld(course::MANIFEST, InstallPlayerCourse) {}
+    // Another level of the data tree (a shipped one), built the same way.
+    explicit PlayerWorld(const char* manifestPath, void (*install)() = InstallTestFalloff) : WorldFixture(install) {
         auto device = std::make_unique<FakeSoundDevice>();
         sounds = device.get();
         app().sound = std::make_unique<SoundSystem>(app().window.get(), std::move(device));
@@ -62,7 +64,7 @@ public:
         app().input->SetDevice(std::move(keyboard));
         app().renderer->SetWorldViewSize(640, 480);
 
-        manifest = ReadLevelManifest(course::MANIFEST);
+        manifest = ReadLevelManifest(manifestPath);
         level = static_cast<LevelGeometry*>(manager->Add(new LevelGeometry(app(), manifest.blocksFile)));
         board = static_cast<PerceptionBoard*>(manager->Add(new PerceptionBoard(app())));
         effects = static_cast<HitEffects*>(manager->Add(new HitEffects(app(), *manager)));

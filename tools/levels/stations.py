@@ -105,8 +105,9 @@ def guard_to_reach(level, x, floor, what):
     level.stations.append(("reach", x, floor, what))
 
 
-def dive_runway(level, x0, floor):
-    level.stations.append(("runway", x0, floor))
+def dive_runway(level, x0, x1, floor):
+    """Level floor with nothing in the way: a run-up and a whole dive's slide fit on it."""
+    level.stations.append(("runway", x0, x1, floor))
 
 
 def station_light(level, x0, x1, floor, what):
@@ -169,10 +170,11 @@ def check(level):
             free(level, x - PATROL_RADIUS - CLEAR_AHEAD - 20, floor - BODY_HEIGHT, x + PATROL_RADIUS + 20, floor,
                  f"the space around the guard to {what} at {x}")
         elif kind == "runway":
-            _, x0, floor = station
-            free(level, x0, floor - BODY_HEIGHT, x0 + DIVE_RUNWAY, floor, f"the dive runway at {x0}",
-                 flags=SOLID | RIGID | LADDER)
-            if floor_below(level, x0 + DIVE_RUNWAY / 2, floor) != floor:
+            _, x0, x1, floor = station
+            if x1 - x0 < DIVE_RUNWAY:
+                raise LevelError(f"{where}: the dive runway at {x0} is shorter than {DIVE_RUNWAY} px")
+            free(level, x0, floor - BODY_HEIGHT, x1, floor, f"the dive runway at {x0}", flags=SOLID | RIGID | LADDER)
+            if any(floor_below(level, x, floor) != floor for x in range(int(x0), int(x1), 20)):
                 raise LevelError(f"{where}: the dive runway at {x0} has no level floor")
         elif kind == "lit":
             _, x0, x1, floor, what = station

@@ -10,7 +10,7 @@ from level import (ALPHA_BLEND, ALPHA_TEST, BEAM, BOARDS, BREAKABLE, BRICKS, CON
 G = 500
 CEILING = 0
 PIT_FLOOR = 600
-RIGHT = 5100
+RIGHT = 5400
 
 WELCOME = """4
 -1 p_set_dir dir#1#
@@ -30,16 +30,16 @@ def build():
     # Back walls, windows high up, a fence behind the range.
     for x in range(0, RIGHT, 600):
         lv.rect(x, CEILING, min(RIGHT, x + 600), G, CONCRETE if (x // 600) % 2 == 0 else BRICKS)
-    for x in (160, 2200, 4300):
+    for x in (160, 2200, 4600):
         lv.rect(x, 120, x + 128, 248, GLASS, ALPHA_BLEND, fit="xy")
-    lv.rect(3240, 244, 3560, G, FENCE, ALPHA_BLEND | ALPHA_TEST)
-    lv.rect(3600, G, 3750, PIT_FLOOR, CONCRETE)                   # the pit's walls
+    lv.rect(3540, 244, 3860, G, FENCE, ALPHA_BLEND | ALPHA_TEST)
+    lv.rect(3900, G, 4050, PIT_FLOOR, CONCRETE)                   # the pit's walls
     # Shell: floor with the pit, ceiling, end walls.
-    lv.rect(-40, G, 3600, 640, METAL, SOLID)
-    lv.rect(3600, PIT_FLOOR, 3750, 640, STONE, SOLID)
-    st.ledge(lv, 3750, 3850, PIT_FLOOR, PIT_FLOOR - G, METAL, bottom=640)   # the climb out of the pit
-    lv.rect(3850, G, RIGHT + 40, 640, METAL, SOLID)
-    lv.rect(3600, G, 3750, G + 16, BOARDS, SOLID | BREAKABLE)
+    lv.rect(-40, G, 3900, 640, METAL, SOLID)
+    lv.rect(3900, PIT_FLOOR, 4050, 640, STONE, SOLID)
+    st.ledge(lv, 4050, 4150, PIT_FLOOR, PIT_FLOOR - G, METAL, bottom=640)   # the climb out of the pit
+    lv.rect(4150, G, RIGHT + 40, 640, METAL, SOLID)
+    lv.rect(3900, G, 4050, G + 16, BOARDS, SOLID | BREAKABLE)
     lv.rect(-40, CEILING - 40, RIGHT + 40, CEILING, BEAM, SOLID)
     lv.rect(-40, CEILING, 0, G, STONE, SOLID)
     lv.rect(RIGHT, CEILING, RIGHT + 40, G, STONE, SOLID)
@@ -53,7 +53,7 @@ def build():
     lamp(lv, 20, 240, "the arrival")
     # Vault.
     st.hint(lv, 400, 460, CEILING, G, "A low wall ahead: run at it and press Space to vault over it.")
-    st.vault(lv, 600, 680, G, 48, STONE)
+    st.vault(lv, 600, 680, G, 56, STONE)
     lamp(lv, 400, 680, "the vault")
     # Ledge and climb.
     st.hint(lv, 800, 860, CEILING, G, "The next wall is too high to vault. Jump at its top edge with empty hands to "
@@ -69,39 +69,39 @@ def build():
     # The dive runway and crates to dive into.
     st.hint(lv, 1940, 2000, CEILING, G, "Run and press Left Shift to dive in slow motion: the shoot dodge. Press it "
                                         "again to get up. Crates move when pushed, hit or dived into.")
-    st.dive_runway(lv, 2000, G)
-    loose_crate(lv, 2640, G)
-    loose_crate(lv, 2680, G)
-    loose_crate(lv, 2660, G - 40)
+    st.dive_runway(lv, 2000, 2900, G)
+    loose_crate(lv, 2940, G)
+    loose_crate(lv, 2980, G)
+    loose_crate(lv, 2960, G - 40)
     lamp(lv, 2000, 2300, "the start of the runway")
-    lamp(lv, 2300, 2720, "the end of the runway")
+    lamp(lv, 2300, 3020, "the end of the runway")
     # Weapons to pick up.
-    st.hint(lv, 2760, 2820, CEILING, G, "Weapons lie ahead. Walk up to one and tap E to pick it up; hold E to choose "
+    st.hint(lv, 3060, 3120, CEILING, G, "Weapons lie ahead. Walk up to one and tap E to pick it up; hold E to choose "
                                         "from the action menu with W and S. The mouse wheel picks the weapon in hand.")
-    lv.weapon(2900, G - 10, PISTOL, 3)
-    lv.weapon(3000, G - 10, SMG, 3)
-    lamp(lv, 2760, 3040, "the weapons")
+    lv.weapon(3200, G - 10, PISTOL, 3)
+    lv.weapon(3300, G - 10, SMG, 3)
+    lamp(lv, 3060, 3340, "the weapons")
     # Targets on a shelf.
-    st.hint(lv, 3080, 3140, CEILING, G, "Targets on the shelf ahead. Aim with the mouse, the left button shoots, R "
+    st.hint(lv, 3380, 3440, CEILING, G, "Targets on the shelf ahead. Aim with the mouse, the left button shoots, R "
                                         "reloads, G drops the weapon in hand.")
-    lv.rect(3360, 360, 3500, 376, METAL, SOLID)
-    loose_crate(lv, 3380, 360)
-    loose_crate(lv, 3440, 360)
-    lamp(lv, 3140, 3500, "the targets")
+    lv.rect(3660, 360, 3800, 376, METAL, SOLID)
+    loose_crate(lv, 3680, 360)
+    loose_crate(lv, 3740, 360)
+    lamp(lv, 3440, 3800, "the targets")
     # Cracked boards over a pit.
-    st.hint(lv, 3520, 3560, CEILING, G, "Cracked boards give way under a hard landing. Jump onto them, then climb out "
-                                        "of the pit on the far side.")
-    lamp(lv, 3520, 3850, "the pit")
+    st.hint(lv, 3820, 3860, CEILING, G, "Cracked boards give way under a hard landing: dive onto them with Left Shift, "
+                                        "then climb out of the pit on the far side.")
+    lamp(lv, 3820, 4150, "the pit")
     # A guard to sneak up on and grab, one to punch.
-    st.hint(lv, 3900, 3960, CEILING, G, "Hold Left Ctrl and the right mouse button together to sneak: slow and quiet. "
+    st.hint(lv, 4200, 4260, CEILING, G, "Hold Left Ctrl and the right mouse button together to sneak: slow and quiet. "
                                         "Come up behind the guard, hold E and choose Grab.")
-    st.guard_to_reach(lv, 4200, G, "grab")
-    lamp(lv, 4060, 4320, "the guard to grab")
-    st.hint(lv, 4400, 4460, CEILING, G, "Holster your weapon with the middle mouse button. With empty hands the left "
+    st.guard_to_reach(lv, 4500, G, "grab")
+    lamp(lv, 4360, 4620, "the guard to grab")
+    st.hint(lv, 4700, 4760, CEILING, G, "Holster your weapon with the middle mouse button. With empty hands the left "
                                         "button punches.")
-    st.guard_to_reach(lv, 4700, G, "punch")
-    lamp(lv, 4560, 4820, "the guard to punch")
+    st.guard_to_reach(lv, 5000, G, "punch")
+    lamp(lv, 4860, 5120, "the guard to punch")
     # The exit.
-    st.mission_exit(lv, 4980, RIGHT, CEILING, G, "tutorial_exit")
-    lamp(lv, 4900, RIGHT, "the exit", (140, 255, 170))
+    st.mission_exit(lv, 5280, RIGHT, CEILING, G, "tutorial_exit")
+    lamp(lv, 5200, RIGHT, "the exit", (140, 255, 170))
     return lv
