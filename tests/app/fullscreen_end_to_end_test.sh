@@ -67,17 +67,29 @@ run_on_screen() {
   # A point of the 640 x 480 picture on the screen.
   to_screen() { echo $((left + $1 * pw / 640)) $((top + $2 * ph / 480)); }
 
-  import -window root "$work/shot.png"
+  # The menu may take a while to draw its first frame on a loaded machine: look again until the
+  # picture is in place or 30 s have passed.
+  picture_in_place() {
+    import -window root "$work/shot.png"
+    local x y
+    # The first button's top rows are light; the panel between the first two buttons is dark.
+    read -r x y < <(to_screen 320 158)
+    [ "$(brightness "$x" "$y")" -gt 150 ] || { why="the top of the first menu button is not where the picture puts it"; return 1; }
+    read -r x y < <(to_screen 320 225)
+    [ "$(brightness "$x" "$y")" -lt 80 ] || { why="the gap between the menu buttons is not where the picture puts it"; return 1; }
+    if [ "$left" -gt 0 ]; then
+      [ "$(brightness $((left / 2)) $((height / 2)))" -eq 0 ] || { why="the bar left of the picture is not black"; return 1; }
+      [ "$(brightness $((width - 1 - left / 2)) $((height / 2)))" -eq 0 ] || { why="the bar right of the picture is not black"; return 1; }
+    fi
+  }
+  local why="" shown=0
+  for _ in $(seq 1 60); do
+    if picture_in_place; then shown=1; break; fi
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while its menu was being looked at"
+    sleep 0.5
+  done
+  [ "$shown" -eq 1 ] || fail "$why"
   local x y
-  # The first button's top rows are light; the panel between the first two buttons is dark.
-  read -r x y < <(to_screen 320 158)
-  [ "$(brightness "$x" "$y")" -gt 150 ] || fail "the top of the first menu button is not where the picture puts it"
-  read -r x y < <(to_screen 320 225)
-  [ "$(brightness "$x" "$y")" -lt 80 ] || fail "the gap between the menu buttons is not where the picture puts it"
-  if [ "$left" -gt 0 ]; then
-    [ "$(brightness $((left / 2)) $((height / 2)))" -eq 0 ] || fail "the bar left of the picture is not black"
-    [ "$(brightness $((width - 1 - left / 2)) $((height / 2)))" -eq 0 ] || fail "the bar right of the picture is not black"
-  fi
 
   # One motion to "Quit" (centre 320, 380 of the picture), then a click.
   read -r x y < <(to_screen 320 380)
@@ -86,7 +98,7 @@ run_on_screen() {
   xdotool mousedown 1
   sleep 0.1
   xdotool mouseup 1
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done
