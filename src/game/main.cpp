@@ -10,6 +10,7 @@
 #include "app/process_entry.h"
 #include "game/state_factory.h"
 #include "platform/display_modes.h"
+#include "platform/gtk_options_dialog_view.h"
 #include "platform/main_window.h"
 #include "platform/settings_tester.h"
 
@@ -43,7 +44,7 @@ void RunGame() {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     ProcessEntryParts parts;
-    parts.createView = [] { return std::unique_ptr<OptionsDialogView>(); };
+    parts.createView = CreateOptionsDialogView;
     parts.createDisplayModes = [] { return std::make_unique<SdlDisplayModeSource>(); };
     parts.createTester = [] { return std::make_unique<DeviceSettingsTester>(); };
     parts.runGame = RunGame;

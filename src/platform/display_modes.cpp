@@ -13,6 +13,22 @@ bool ToDisplayMode(const SDL_DisplayMode& sdl, DisplayMode& mode) {
     return true;
 }
 
+// SDL's video system for the length of one query. Held for no longer: while it runs SDL turns
+// SIGINT and SIGTERM into quit events, which the options window, waiting on GTK, never reads.
+class VideoSession {
+public:
+    VideoSession() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoSession() {
+        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    VideoSession(const VideoSession&) = delete;
+    VideoSession& operator=(const VideoSession&) = delete;
+    bool started() const { return started_; }
+
+private:
+    bool started_;
+};
+
 }  // namespace
 
 SurfaceFormat FormatForBitsPerPixel(int bitsPerPixel) {
@@ -21,15 +37,12 @@ SurfaceFormat FormatForBitsPerPixel(int bitsPerPixel) {
     return D3DFMT_UNKNOWN;
 }
 
-SdlDisplayModeSource::SdlDisplayModeSource() { videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
-
-SdlDisplayModeSource::~SdlDisplayModeSource() {
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+bool SdlDisplayModeSource::HasVideo() const { return VideoSession().started(); }
 
 bool SdlDisplayModeSource::GetDesktopMode(DisplayMode& mode) {
+    const VideoSession video;
     SDL_DisplayMode sdl{};
-    if (!videoStarted_ || SDL_GetDesktopDisplayMode(0, &sdl) != 0) return false;
+    if (!video.started() || SDL_GetDesktopDisplayMode(0, &sdl) != 0) return false;
     // A desktop of a depth the list does not offer still has a size and rate worth showing.
     mode = DisplayMode{sdl.w, sdl.h, sdl.refresh_rate > 0 ? sdl.refresh_rate : 0,
                        FormatForBitsPerPixel(static_cast<int>(SDL_BITSPERPIXEL(sdl.format)))};
@@ -38,7 +51,8 @@ bool SdlDisplayModeSource::GetDesktopMode(DisplayMode& mode) {
 
 std::vector<DisplayMode> SdlDisplayModeSource::ListModes(SurfaceFormat format) {
     std::vector<DisplayMode> modes;
-    if (!videoStarted_) return modes;
+    const VideoSession video;
+    if (!video.started()) return modes;
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode sdl{};

@@ -36,20 +36,13 @@ SurfaceFormat FormatForBitsPerPixel(int bitsPerPixel);
 //   device format here, so one size and rate can come back more than once. The caller removes
 //   the repeats.
 // - Modes of size 0 (the offscreen driver lists one 0 x 0 mode) and of other depths are skipped.
-// - The video system is started for the life of the source, before the game window exists.
+// - The video system is started for each query only (before the game window exists), so that
+//   while the options window waits an interrupt or a termination ends the program as usual.
 class SdlDisplayModeSource : public DisplayModeSource {
 public:
-    SdlDisplayModeSource();
-    ~SdlDisplayModeSource() override;
-    SdlDisplayModeSource(const SdlDisplayModeSource&) = delete;
-    SdlDisplayModeSource& operator=(const SdlDisplayModeSource&) = delete;
-
-    // The video system could be started.
-    bool HasVideo() const { return videoStarted_; }
+    // The video system can be started.
+    bool HasVideo() const;
 
     bool GetDesktopMode(DisplayMode& mode) override;
     std::vector<DisplayMode> ListModes(SurfaceFormat format) override;
-
-private:
-    bool videoStarted_ = false;
 };

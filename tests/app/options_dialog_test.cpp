@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "app/config_file.h"
-#include "options_dialog_fakes.h"
+#include "options_fakes.h"
 #include "temp_data_dir.h"
 
 namespace {

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The start-up options window as a person meets it: a first start with "-optwin" and no
+# "config.cfg" under a private X server. The pointer edits the width and height, unchecks
+# Fullscreen, saves, checks the settings and runs the game in the saved window; a second start
+# is left with Escape and opens no game window.
+# Arguments: the game binary, the game's data tree. Exit 77 (skipped) only without Xvfb.
+set -euo pipefail
+game=$1
+data=$2
+source "$(dirname "$0")/../private_x_server.sh"
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  # SIGKILL: a process inside a modal box reads no quit.
+  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_private_x_server "$work/xvfb.log" || exit $?
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps installs it)"; exit 1; }
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+
+mkdir "$work/run"
+for entry in "$data"/*; do
+  [ "$(basename "$entry")" = config.cfg ] || ln -s "$entry" "$work/run/$(basename "$entry")"
+done
+cd "$work/run"
+
+start_game() {
+  # The child's leak report is not wanted here (the test binaries check leaks); OpenAL plays into
+  # its null device.
+  ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null "$game" -optwin >"$work/game.log" 2>&1 &
+  game_pid=$!
+}
+find_window() {
+  local name=$1 found=""
+  for _ in $(seq 1 200); do
+    found=$(xdotool search --name "$name" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$found"
+}
+fail() { echo "$1"; cat "$work/game.log"; exit 1; }
+# The window's controls sit at twice their dialog-unit rectangles; a click goes to the middle.
+click_control() {  # x y width height, in dialog units
+  xdotool mousemove --window "$options" $(($1 * 2 + $3)) $(($2 * 2 + $4))
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.4
+}
+type_into() {  # x y width height text
+  click_control "$1" "$2" "$3" "$4"
+  xdotool key ctrl+a
+  xdotool type --delay 50 "$5"
+  sleep 0.2
+}
+wait_for_end() {
+  for _ in $(seq 1 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
+  status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+}
+
+# First start: the window appears with the defaults already written.
+start_game
+options=$(find_window '^Options$')
+[ -n "$options" ] || fail "the Options window never appeared"
+sleep 0.5
+grep -q '^Width=640' config.cfg && grep -q '^\[Sound\]' config.cfg || fail "config.cfg does not hold the defaults"
+
+type_into 13 41 57 15 800   # width
+type_into 76 41 58 15 600   # height
+click_control 13 61 57 15   # Fullscreen off
+click_control 149 47 57 14  # Save settings
+for key in Width=800 Height=600 Fullscreen=0; do
+  grep -qx "$key" config.cfg || { cat config.cfg; fail "config.cfg does not say $key after Save settings"; }
+done
+
+click_control 149 86 57 15  # Check settings
+for _ in $(seq 1 100); do
+  grep -q 'Settings OK\.' "$work/game.log" && break
+  sleep 0.1
+done
+grep -q 'Settings OK\.' "$work/game.log" || fail "Check settings did not say Settings OK."
+sleep 0.5
+xdotool key Return          # closes the box
+sleep 0.5
+
+click_control 149 6 57 15   # Run game
+window=$(find_window '^\^_\^$')
+[ -n "$window" ] || fail "the game window never reached its final title"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+echo "game window: $geometry"
+[ "$geometry" = 801x601 ] || fail "the game window is $geometry, not 801x601 for the saved 800 x 600"
+xdotool windowfocus --sync "$window"
+sleep 0.3
+xdotool mousemove --window "$window" 400 475
+sleep 0.15
+xdotool mousedown 1
+sleep 0.1
+xdotool mouseup 1         # Quit
+wait_for_end
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+
+# Second start: Escape leaves before any game window exists.
+start_game
+options=$(find_window '^Options$')
+[ -n "$options" ] || fail "the Options window did not appear on the second start"
+sleep 0.5
+xdotool windowfocus "$options"
+sleep 0.2
+xdotool key Escape
+seen=""
+for _ in $(seq 1 50); do
+  if xdotool search --name '^(Renderer starting|\^_\^)$' >/dev/null 2>&1; then seen=yes; fi
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+wait_for_end
+[ "$status" -eq 0 ] || fail "Escape ended the program with status $status"
+[ -z "$seen" ] || fail "a game window opened after Escape"
+echo "passed"
