@@ -15,8 +15,8 @@ int RunOptionsDialog(const ProcessEntryParts& parts) {
     std::unique_ptr<OptionsDialogView> view = parts.createView ? parts.createView() : nullptr;
     if (!view) {
         ReadDisplayConfig();
-        std::fprintf(stderr, "Options: no display to show the options dialog on; the game starts with the "
-                             "settings in %s\n", CONFIG_FILE_NAME);
+        std::fprintf(stderr, "Options: no display or toolkit to show the options window on; the game starts "
+                             "with the settings in %s\n", CONFIG_FILE_NAME);
         std::fflush(stderr);
         return 0;
     }

@@ -92,7 +92,7 @@ TEST(ProcessEntry, TheDialogComesFirstOnlyWhenAskedOrWithoutSettingsAndExitEndsB
         if (c.headless) {
             EXPECT_EQ(viewsMade, 1);
             EXPECT_EQ(ReadConfig(), DEFAULTS) << "the settings are read, and so written, without a window";
-            EXPECT_NE(stderrText.find("no display to show the options dialog on"), std::string::npos) << stderrText;
+            EXPECT_NE(stderrText.find("no display or toolkit to show the options window on"), std::string::npos) << stderrText;
         }
         if (!c.dialogShown && !c.headless) {
             EXPECT_EQ(viewsMade, 0);
