@@ -1,6 +1,6 @@
 #pragma once
 
-// The console table, plus each benchmark's real time per iteration kept by name, and the line
+// The console table, plus each benchmark's real time per iteration kept by name, and the lines
 // the benchmarks end with for each of their figures: "NAME: 58.1 ms, 7.52 x the batched 7.73 ms".
 
 #include <benchmark/benchmark.h>
@@ -15,9 +15,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.real_accumulated_time * 1e3 / double(run.iterations);
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double time = run.real_accumulated_time * 1e3 / double(run.iterations);
+                msByRun[run.benchmark_name()] = time;
+                ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = time;
+            }
     }
 
     // Prints `name` (as `label`, else its own name) against `reference`, called `referenceWord`
@@ -29,5 +31,19 @@ public:
                     ms[name] / ms[reference], referenceWord, ms[reference]);
     }
 
-    std::map<std::string, double> ms;
+    enum class Shown { Milliseconds, Microseconds };
+    // Prints `name` against `reference`, described by `what`, when both ran:
+    // "NAME: 0.412 ms, 1.93 x one world step of the scene (0.213 ms)", or in microseconds
+    // ("NAME: 41.2 us, ...") for figures that small.
+    void PrintAgainst(const std::string& name, const std::string& reference, const char* what,
+                      Shown shown = Shown::Milliseconds) {
+        if (!ms.count(name) || !ms.count(reference) || ms[reference] <= 0) return;
+        const bool us = shown == Shown::Microseconds;
+        const double a = us ? ms[name] * 1e3 : ms[name], b = us ? ms[reference] * 1e3 : ms[reference];
+        std::printf(us ? "%s: %.1f us, %.2f x %s (%.1f us)\n" : "%s: %.3f ms, %.2f x %s (%.3f ms)\n", name.c_str(), a,
+                    a / b, what, b);
+    }
+
+    std::map<std::string, double> ms;       // by function name, the last run of each
+    std::map<std::string, double> msByRun;  // by the run's full name ("BM_StartLevel/50/real_time")
 };

@@ -6,19 +6,15 @@
 // The ratios are printed after the table.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "app/application.h"
 #include "batched_gl_draw.h"
+#include "offscreen_application.h"
+#include "ratio_reporter.h"
 #include "characters/ragdoll_body.h"
 #include "characters/ragdoll_rig.h"
 #include "physics/collision_table.h"
@@ -27,38 +23,13 @@
 #include "render/render_resource.h"
 #include "render/renderer.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int COLUMNS = 8;
 constexpr int ROWS = 5;
 
-class IdleState : public GameState {
-public:
-    using GameState::GameState;
-    void Update() override {}
-    void Draw() override {}
-    void DrawOverlay() override {}
-};
-
 struct Scene {
     Scene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("GAME_HEADLESS_DIALOGS", "1", 0);
-        char pattern[] = "/tmp/ragdoll-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR))
-            if (entry.path().filename() != "config.cfg") fs::create_symlink(entry.path(), folder / entry.path().filename());
-        std::ofstream(folder / "config.cfg") << "[Renderer]\nFullscreen=0\nWidth=640\nHeight=480\n";
-        if (chdir(folder.c_str()) != 0) std::abort();
-
-        ApplicationOptions options;
-        options.stateFactory = [](Application& a, int) -> std::unique_ptr<GameState> {
-            return std::make_unique<IdleState>(a);
-        };
-        app = std::make_unique<Application>(std::move(options));
         app->tickDt = 1.0 / 120.0;
         // A grid of living enemies filling the default 32 x 24 m view, each in its own pose.
         for (int r = 0; r < ROWS; ++r) {
@@ -76,9 +47,6 @@ struct Scene {
     ~Scene() {
         bodies.clear();
         app.reset();
-        std::error_code ignored;
-        fs::current_path("/", ignored);
-        fs::remove_all(folder, ignored);
     }
     // A walking sway, different for every body.
     void Pose(int tick) {
@@ -95,8 +63,8 @@ struct Scene {
         }
     }
 
-    fs::path folder;
-    std::unique_ptr<Application> app;
+    BenchRunDirectory runDirectory{"ragdoll-bench"};
+    std::unique_ptr<Application> app = MakeIdleApplication();
     std::vector<std::unique_ptr<RagdollBody>> bodies;
 };
 
@@ -170,31 +138,14 @@ void BM_TrianglesBatched(benchmark::State& state) {
 }
 BENCHMARK(BM_TrianglesBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.real_accumulated_time * 1e3 / double(run.iterations);
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& ms = reporter.ms;
-    auto ratio = [&](const char* a, const char* b, const char* what) {
-        if (ms.count(a) && ms.count(b) && ms[b] > 0)
-            std::printf("%s: %.3f ms, %.2f x %s (%.3f ms)\n", a, ms[a], ms[a] / ms[b], what, ms[b]);
-    };
-    ratio("BM_ApplyPoseOf40", "BM_WorldStep", "one world step of the scene");
-    ratio("BM_DrawOf40", "BM_TrianglesBatched", "the same triangles in one plain GL call");
+    reporter.PrintAgainst("BM_ApplyPoseOf40", "BM_WorldStep", "one world step of the scene");
+    reporter.PrintAgainst("BM_DrawOf40", "BM_TrianglesBatched", "the same triangles in one plain GL call");
     benchmark::Shutdown();
     return 0;
 }

@@ -4,53 +4,20 @@
 // ratios of the 50- and 100-light loads to the one of half as many are printed after the table.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
 #include "game/play_state.h"
-
-namespace fs = std::filesystem;
+#include "offscreen_application.h"
+#include "ratio_reporter.h"
 
 namespace {
 
-class IdleState : public GameState {
-public:
-    using GameState::GameState;
-    void Update() override {}
-    void Draw() override {}
-    void DrawOverlay() override {}
-};
-
 struct Scene {
-    Scene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("GAME_HEADLESS_DIALOGS", "1", 0);
-        char pattern[] = "/tmp/level-load-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR))
-            if (entry.path().filename() != "config.cfg") fs::create_symlink(entry.path(), folder / entry.path().filename());
-        std::ofstream(folder / "config.cfg") << "[Renderer]\nFullscreen=0\nWidth=640\nHeight=480\n";
-        if (chdir(folder.c_str()) != 0) std::abort();
-        ApplicationOptions options;
-        options.stateFactory = [](Application& a, int) -> std::unique_ptr<GameState> {
-            return std::make_unique<IdleState>(a);
-        };
-        app = std::make_unique<Application>(std::move(options));
-    }
-    ~Scene() {
-        app.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
     // A manifest of the test level's blocks with `lights` lights spread along it.
     std::string Level(int lights) {
         const std::string name = "lights_" + std::to_string(lights);
@@ -61,8 +28,8 @@ struct Scene {
         return name + ".lev";
     }
 
-    fs::path folder;
-    std::unique_ptr<Application> app;
+    BenchRunDirectory runDirectory{"level-load-bench"};
+    std::unique_ptr<Application> app = MakeIdleApplication();
 };
 
 Scene& TheScene() {
@@ -77,25 +44,13 @@ void BM_StartLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_StartLevel)->Arg(25)->Arg(50)->Arg(100)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's real time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name()] = run.real_accumulated_time * 1e3 / double(run.iterations);
-    }
-    std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& ms = reporter.ms;
+    auto& ms = reporter.msByRun;
     for (const int n : {50, 100}) {
         const std::string a = "BM_StartLevel/" + std::to_string(n) + "/real_time";
         const std::string b = "BM_StartLevel/" + std::to_string(n / 2) + "/real_time";

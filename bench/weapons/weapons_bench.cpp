@@ -7,18 +7,14 @@
 // The ratios are printed after the table.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "app/application.h"
 #include "batched_gl_draw.h"
+#include "offscreen_application.h"
+#include "ratio_reporter.h"
 #include "physics/physics_world.h"
 #include "platform/gl_device.h"
 #include "render/particle_emitter.h"
@@ -29,39 +25,14 @@
 #include "weapons/pistol.h"
 #include "world/entity_manager.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int WEAPONS = 10;
 constexpr int BULLETS_EACH = 10;
 constexpr int PARTICLES_EACH = 1000;
 
-class IdleState : public GameState {
-public:
-    using GameState::GameState;
-    void Update() override {}
-    void Draw() override {}
-    void DrawOverlay() override {}
-};
-
 struct Scene {
     Scene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("GAME_HEADLESS_DIALOGS", "1", 0);
-        char pattern[] = "/tmp/weapons-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR))
-            if (entry.path().filename() != "config.cfg") fs::create_symlink(entry.path(), folder / entry.path().filename());
-        std::ofstream(folder / "config.cfg") << "[Renderer]\nFullscreen=0\nWidth=640\nHeight=480\n";
-        if (chdir(folder.c_str()) != 0) std::abort();
-
-        ApplicationOptions options;
-        options.stateFactory = [](Application& a, int) -> std::unique_ptr<GameState> {
-            return std::make_unique<IdleState>(a);
-        };
-        app = std::make_unique<Application>(std::move(options));
         app->tickDt = 1.0 / 120.0;
         manager = std::make_unique<EntityManager>(*app);
         app->settings["EntityManager"] = PointerToText(manager.get());
@@ -100,9 +71,6 @@ struct Scene {
         manager->DeleteAll();
         manager.reset();
         app.reset();
-        std::error_code ignored;
-        fs::current_path("/", ignored);
-        fs::remove_all(folder, ignored);
     }
     void FillContacts() {
         PhysicsWorld& physics = *app->physics;
@@ -115,8 +83,8 @@ struct Scene {
         }
     }
 
-    fs::path folder;
-    std::unique_ptr<Application> app;
+    BenchRunDirectory runDirectory{"weapons-bench"};
+    std::unique_ptr<Application> app = MakeIdleApplication();
     std::unique_ptr<EntityManager> manager;
     HitEffects* effects = nullptr;
     std::vector<Weapon*> weapons;
@@ -192,31 +160,16 @@ void BM_PointsBatched(benchmark::State& state) {
 }
 BENCHMARK(BM_PointsBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                us[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.real_accumulated_time * 1e6 / double(run.iterations);
-    }
-    std::map<std::string, double> us;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& us = reporter.us;
-    auto ratio = [&](const char* a, const char* b, const char* what) {
-        if (us.count(a) && us.count(b) && us[b] > 0)
-            std::printf("%s: %.1f us, %.2f x %s (%.1f us)\n", a, us[a], us[a] / us[b], what, us[b]);
-    };
-    ratio("BM_WeaponsTick", "BM_WorldStep", "the world step of the scene");
-    ratio("BM_EmittersFrame", "BM_PointsBatched", "the same points in one plain GL call");
+    reporter.PrintAgainst("BM_WeaponsTick", "BM_WorldStep", "the world step of the scene",
+                          RatioReporter::Shown::Microseconds);
+    reporter.PrintAgainst("BM_EmittersFrame", "BM_PointsBatched", "the same points in one plain GL call",
+                          RatioReporter::Shown::Microseconds);
     benchmark::Shutdown();
     return 0;
 }

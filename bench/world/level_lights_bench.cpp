@@ -4,19 +4,16 @@
 // same context. The ratios are printed after the table.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "app/application.h"
 #include "batched_gl_draw.h"
+#include "offscreen_application.h"
 #include "ratio_reporter.h"
 #include "platform/gl_device.h"
 #include "render/renderer.h"
@@ -27,14 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class IdleState : public GameState {
-public:
-    using GameState::GameState;
-    void Update() override {}
-    void Draw() override {}
-    void DrawOverlay() override {}
-};
 
 // An uncompressed 32-bit DDS of the linear falloff, for a data tree that has none yet.
 void WriteFalloff(const fs::path& path) {
@@ -64,29 +53,19 @@ void WriteFalloff(const fs::path& path) {
         }
 }
 
+// The data tree's "engine" linked entry by entry into `folder`, with a falloff of its own when
+// the data tree has none yet.
+void LinkEngine(const fs::path& folder) {
+    fs::create_directories(folder / "engine");
+    for (const auto& entry : fs::directory_iterator(fs::path(GAME_DATA_DIR) / "engine"))
+        fs::create_symlink(entry.path(), folder / "engine" / entry.path().filename());
+    if (!fs::exists(folder / "engine" / "flare.dds")) WriteFalloff(folder / "engine" / "flare.dds");
+}
+
 struct Scene {
     Scene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("GAME_HEADLESS_DIALOGS", "1", 0);
-        // A working directory over the data tree, with a falloff of its own when needed.
-        char pattern[] = "/tmp/level-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR))
-            if (entry.path().filename() != "config.cfg" && entry.path().filename() != "engine")
-                fs::create_symlink(entry.path(), folder / entry.path().filename());
-        fs::create_directories(folder / "engine");
-        for (const auto& entry : fs::directory_iterator(fs::path(GAME_DATA_DIR) / "engine"))
-            fs::create_symlink(entry.path(), folder / "engine" / entry.path().filename());
-        if (!fs::exists(folder / "engine" / "flare.dds")) WriteFalloff(folder / "engine" / "flare.dds");
-        std::ofstream(folder / "config.cfg") << "[Renderer]\nFullscreen=0\nWidth=640\nHeight=480\n";
-        if (chdir(folder.c_str()) != 0) std::abort();
-
-        ApplicationOptions options;
-        options.stateFactory = [](Application& a, int) -> std::unique_ptr<GameState> {
-            return std::make_unique<IdleState>(a);
-        };
-        app = std::make_unique<Application>(std::move(options));
+        LinkEngine(runDirectory.folder);
+        app = MakeIdleApplication();
         manager = std::make_unique<EntityManager>(*app);
         app->settings["EntityManager"] = PointerToText(manager.get());
         level = std::make_unique<LevelGeometry>(*app, "");
@@ -123,11 +102,8 @@ struct Scene {
         manager->DeleteAll();
         manager.reset();
         app.reset();
-        std::error_code ignored;
-        fs::current_path("/", ignored);
-        fs::remove_all(folder, ignored);
     }
-    fs::path folder;
+    BenchRunDirectory runDirectory{"level-bench", {"engine"}};
     std::unique_ptr<Application> app;
     std::unique_ptr<EntityManager> manager;
     std::unique_ptr<LevelGeometry> level;
