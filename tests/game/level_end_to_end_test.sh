@@ -8,58 +8,23 @@
 set -euo pipefail
 game=$1
 data=$2
-source "$(dirname "$0")/../private_x_server.sh"
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+source "$(dirname "$0")/../whole_program_run.sh"
+keep_screenshots() {
   if [ -n "${LEVEL_E2E_KEEP:-}" ]; then cp "$work"/*.png "$work/game.log" "$LEVEL_E2E_KEEP"/ 2>/dev/null || true; fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'stop_game_and_x_server; keep_screenshots; end_run' EXIT
 
 start_private_x_server "$work/xvfb.log" || exit $?
-for tool in xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
+require_tools xdotool import convert
 
-mkdir -p "$work/run"
-for entry in "$data"/*; do ln -s "$entry" "$work/run/$(basename "$entry")"; done
-printf '[Renderer]\nWidth=640\nHeight=480\nFullscreen=0\n' >"$work/run/config.cfg"
-
+link_entries "$data" "$work/run"
 cd "$work/run"
+write_config 0
 # Every message box goes to stderr as "[caption] text": the run fails on any such line.
-ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null GAME_HEADLESS_DIALOGS=1 "$game" >"$work/game.log" 2>&1 &
-game_pid=$!
+start_game GAME_HEADLESS_DIALOGS=1
+wait_for_game_window
+focus_game_window
 
-window=""
-for _ in $(seq 1 200); do
-  window=$(xdotool search --name '^\^_\^$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the game window never reached its final title"; cat "$work/game.log"; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 0.3
-
-to_client() { echo $((($1 * 641 + 639) / 640)) $((($2 * 481 + 479) / 480)); }
-point_at() {
-  local cx cy
-  read -r cx cy < <(to_client "$1" "$2")
-  xdotool mousemove --window "$window" "$cx" "$cy"
-  sleep 0.15
-}
-click_at() {
-  point_at "$1" "$2"
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.3
-}
 shot() { import -window "$window" "$work/$1.png"; }
 # The colour of one pixel as "r,g,b".
 pixel() { convert "$work/$1.png" -crop "1x1+$2+$3" txt:- | tail -1 | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'; }
@@ -109,14 +74,7 @@ click_at 550 360  # Quit game
 sleep 0.5
 shot menu
 click_at 320 380  # Quit
-for _ in $(seq 1 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$game_pid" 2>/dev/null; then echo "the game did not end after Quit"; exit 1; fi
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
+wait_for_game_end || { echo "the game did not end after Quit"; exit 1; }
 [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/game.log"; exit 1; }
 if grep -E '^\[' "$work/game.log"; then echo "a message box was shown"; exit 1; fi
 echo "played the prolog's opening, walked, paused and quit"
