@@ -17,7 +17,7 @@ public:
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 const double time = run.real_accumulated_time * 1e3 / double(run.iterations);
-                msByRun[run.benchmark_name()] = time;
+                msByArgs[run.run_name.function_name + "/" + run.run_name.args] = time;
                 ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = time;
             }
     }
@@ -45,5 +45,5 @@ public:
     }
 
     std::map<std::string, double> ms;       // by function name, the last run of each
-    std::map<std::string, double> msByRun;  // by the run's full name ("BM_StartLevel/50/real_time")
+    std::map<std::string, double> msByArgs;  // by function name and arguments ("BM_StartLevel/50")
 };

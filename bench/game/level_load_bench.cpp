@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& ms = reporter.msByRun;
+    auto& ms = reporter.msByArgs;
     for (const int n : {50, 100}) {
-        const std::string a = "BM_StartLevel/" + std::to_string(n) + "/real_time";
-        const std::string b = "BM_StartLevel/" + std::to_string(n / 2) + "/real_time";
+        const std::string a = "BM_StartLevel/" + std::to_string(n);
+        const std::string b = "BM_StartLevel/" + std::to_string(n / 2);
         if (ms.count(a) && ms.count(b) && ms[b] > 0)
             std::printf("%d lights: %.3f ms, %.2f x the load of %d\n", n, ms[a], ms[a] / ms[b], n / 2);
     }
