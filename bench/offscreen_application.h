@@ -31,7 +31,8 @@ class BenchRunDirectory {
 public:
     explicit BenchRunDirectory(const std::string& prefix, std::initializer_list<const char*> ownEntries = {}) {
         namespace fs = std::filesystem;
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        std::string pattern = "/tmp/";
+        pattern.append(prefix).append("-XXXXXX");
         folder = mkdtemp(pattern.data());
         for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR)) {
             const std::string name = entry.path().filename().string();

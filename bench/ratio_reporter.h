@@ -17,7 +17,7 @@ public:
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 const double time = run.real_accumulated_time * 1e3 / double(run.iterations);
-                msByArgs[run.run_name.function_name + "/" + run.run_name.args] = time;
+                msByArgs[run.run_name.function_name + '/' + run.run_name.args] = time;
                 ms[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = time;
             }
     }

@@ -13,6 +13,7 @@
 
 #include "app/application.h"
 #include "batched_gl_draw.h"
+#include "bind_for_plain_gl.h"
 #include "offscreen_application.h"
 #include "ratio_reporter.h"
 #include "characters/ragdoll_body.h"
@@ -123,14 +124,10 @@ void BM_TrianglesBatched(benchmark::State& state) {
     }
     BatchedGlDraw batch(std::move(vertices));
     RenderResource* atlas = s.bodies[0]->atlas;
-    const FloatRect nothing{0, 0, 0, 0};
-    GLint id = 0;
     for (auto _ : state) {
         r.BeginFrame();
         r.SetCameraMode(CAMERA_WORLD);
-        r.DrawTexturedRect(atlas, &nothing);  // binds the atlas and the back buffer
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &id);
-        batch.Draw(GLuint(id));
+        batch.Draw(BindForPlainGl(r, atlas));
         r.EndFrame();
         glFinish();
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batched_gl_draw.h"
+#include "bind_for_plain_gl.h"
 #include "ratio_reporter.h"
 #include "platform/clock.h"
 #include "platform/frame_timer.h"
@@ -80,14 +81,9 @@ void BM_OneBatchedGlDraw(benchmark::State& state) {
     BatchedGlDraw batch(QuadVertices(s.rects));
     // The device's sampler and texture stay bound; only the draw differs.
     RenderResource* texture = s.renderer->GetCursorTexture();
-    const FloatRect nothing{0, 0, 0, 0};
-    GLint textureId = 0;
     auto frame = [&] {
         s.renderer->BeginFrame();
-        s.renderer->DrawTexturedRect(texture, &nothing);  // binds the texture and the back buffer
-        s.renderer->GetDevice()->Flush();
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &textureId);
-        batch.Draw(static_cast<GLuint>(textureId));
+        batch.Draw(BindForPlainGl(*s.renderer, texture));
         s.renderer->EndFrame();
         glFinish();
     };

@@ -13,6 +13,7 @@
 
 #include "app/application.h"
 #include "batched_gl_draw.h"
+#include "bind_for_plain_gl.h"
 #include "offscreen_application.h"
 #include "ratio_reporter.h"
 #include "physics/physics_world.h"
@@ -145,14 +146,10 @@ void BM_PointsBatched(benchmark::State& state) {
     }
     BatchedGlPoints batch(std::move(points));
     RenderResource* texture = s.effects->effects[0].emitter->Texture();
-    const FloatRect nothing{0, 0, 0, 0};
-    GLint id = 0;
     for (auto _ : state) {
         r.BeginFrame();
         r.SetCameraMode(CAMERA_SCREEN);
-        r.DrawTexturedRect(texture, &nothing);  // binds the texture and the back buffer
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &id);
-        batch.Draw(GLuint(id));
+        batch.Draw(BindForPlainGl(r, texture));
         r.EndFrame();
         glFinish();
     }

@@ -13,6 +13,7 @@
 
 #include "app/application.h"
 #include "batched_gl_draw.h"
+#include "bind_for_plain_gl.h"
 #include "offscreen_application.h"
 #include "ratio_reporter.h"
 #include "platform/gl_device.h"
@@ -168,14 +169,9 @@ void RunBatch(benchmark::State& state, int triangles) {
     Renderer& r = *s.app->renderer;
     BatchedGlDraw batch(BlockTriangles(triangles));
     RenderResource* texture = s.level->blocks[0]->texture;
-    const FloatRect nothing{0, 0, 0, 0};
-    GLint id = 0;
     auto frame = [&] {
         r.BeginFrame();
-        r.DrawTexturedRect(texture, &nothing);  // binds the texture and the back buffer
-        r.GetDevice()->Flush();
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &id);
-        batch.Draw(GLuint(id));
+        batch.Draw(BindForPlainGl(r, texture));
         r.EndFrame();
         glFinish();
     };
