@@ -78,7 +78,8 @@ DeviceResult GlDevice::Init(const PresentParameters& params) {
     SDL_GL_MakeCurrent(sdlWindow, static_cast<SDL_GLContext>(context_));
     SDL_GL_SetSwapInterval(params.presentationInterval == D3DPRESENT_INTERVAL_ONE ? 1 : 0);
 
-    if (!program_.Create()) return D3DERR_NOTAVAILABLE;
+    for (int alphaTest : {0, 1})
+        if (!programs_[alphaTest].Create(alphaTest != 0)) return D3DERR_NOTAVAILABLE;
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -115,7 +116,7 @@ GlDevice::~GlDevice() {
     if (streamBuffer_) glDeleteBuffers(1, &streamBuffer_);
     if (sampler_) glDeleteSamplers(1, &sampler_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-    program_.Destroy();
+    for (GlShaderProgram& program : programs_) program.Destroy();
     SDL_GL_MakeCurrent(window_->GetSdlWindow(), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }

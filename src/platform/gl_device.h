@@ -138,6 +138,8 @@ private:
     void ApplyCull(const DrawState& s, bool all);
     void ApplyScissor(const DrawState& s, bool all);
     void ApplyColorMask(const DrawState& s, bool all);
+    // Makes the draw's program current; true when its uniforms are to be sent whole.
+    bool ApplyProgram(const DrawState& s, bool all);
     void ApplyTransform(const DrawState& s, bool all);
     void ApplyShaderInputs(const DrawState& s, PrimitiveType type, bool all);
     void ApplyTexture(const DrawState& s, bool all);
@@ -159,7 +161,9 @@ private:
     GlVertexBuffer* stream_ = nullptr;
     uint32_t streamOffset_ = 0, streamStride_ = 0;
 
-    GlShaderProgram program_;
+    // Indexed by whether the draw's alpha test can drop a fragment: the program for draws whose
+    // test cannot has no discard, so llvmpipe tests depth before shading them.
+    GlShaderProgram programs_[2];
     unsigned vertexArray_ = 0, sampler_ = 0;
     unsigned streamBuffer_ = 0;
     uint32_t streamCapacity_ = 0, streamUsed_ = 0;
@@ -177,11 +181,16 @@ private:
         std::array<uint32_t, D3DRS_STATE_COUNT> states{};
         bool depthOn = false;
         IntRect scissor;
-        int ints[UNIFORM_INTS] = {};
-        float floats[UNIFORM_FLOATS] = {};
+        int program = 0;
+        // Each program keeps its own uniform values.
+        struct ProgramInputs {
+            bool valid = false;
+            int ints[UNIFORM_INTS] = {};
+            float floats[UNIFORM_FLOATS] = {};
+            std::array<Matrix, D3DTS_COUNT> transforms{};
+        } inputs[2];
         unsigned texture = 0;
         std::array<uint32_t, D3DSAMP_STATE_COUNT> sampler{};
-        std::array<Matrix, D3DTS_COUNT> transforms{};
     } applied_;
     uint32_t maxTextureSize_ = 0;
     float maxPointSize_ = 1;

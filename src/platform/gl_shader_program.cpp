@@ -7,7 +7,9 @@
 
 namespace {
 
-const char* const VERTEX_SHADER = R"(#version 330 core
+const char* const VERSION = "#version 330 core\n";
+
+const char* const VERTEX_SHADER = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aTexCoord;
@@ -46,7 +48,9 @@ void main() {
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 330 core
+// Compiled twice: with ALPHA_TEST 1 for draws whose alpha test may drop a fragment, and with 0 for
+// the rest. A shader that may discard keeps llvmpipe from testing depth before shading.
+const char* const FRAGMENT_SHADER = R"(
 uniform sampler2D uTexture;
 uniform int uHasTexture;
 uniform int uPointSprite;
@@ -62,6 +66,7 @@ void main() {
         vec4 t = texture(uTexture, uPointSprite != 0 ? gl_PointCoord : vTexCoord);
         c = vec4(t.rgb * vColor.rgb, t.a);
     }
+#if ALPHA_TEST
     if (uAlphaTest != 0) {
         float a = floor(c.a * 255.0 + 0.5);
         bool pass = true;
@@ -74,13 +79,16 @@ void main() {
         else if (uAlphaFunc == 7) pass = a >= uAlphaRef;
         if (!pass) discard;
     }
+#endif
     fragColor = c;
 }
 )";
 
-GLuint CompileShader(GLenum type, const char* source) {
+// Compiles the version line, `defines` and `source` as one shader.
+GLuint CompileShader(GLenum type, const char* defines, const char* source) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {VERSION, defines, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -103,9 +111,10 @@ void GlShaderProgram::Destroy() {
     program_ = 0;
 }
 
-bool GlShaderProgram::Create() {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+bool GlShaderProgram::Create(bool alphaTest) {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, "", VERTEX_SHADER);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, alphaTest ? "#define ALPHA_TEST 1\n" : "#define ALPHA_TEST 0\n",
+                              FRAGMENT_SHADER);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

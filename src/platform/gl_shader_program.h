@@ -1,8 +1,9 @@
 #pragma once
 
-// The one shader program the device draws everything with: the fixed-function pipeline the game
-// uses (pre-transformed or transformed positions, vertex or ambient colour, one texture stage
-// modulating colour, point sprites, alpha test), switched by uniforms.
+// A shader program the device draws with: the fixed-function pipeline the game uses
+// (pre-transformed or transformed positions, vertex or ambient colour, one texture stage
+// modulating colour, point sprites, alpha test), switched by uniforms. Made with or without the
+// alpha test; the one without never discards a fragment.
 class GlShaderProgram {
 public:
     struct Uniforms {
@@ -17,7 +18,8 @@ public:
 
     // Compiles and links the program on the current context and makes it current; false (with
     // the compiler's log on stderr) when the driver refuses it.
-    bool Create();
+    bool Create(bool alphaTest);
+    unsigned id() const { return program_; }
     // Deletes the program; the context it was made on must be current.
     void Destroy();
     const Uniforms& uniforms() const { return uniforms_; }

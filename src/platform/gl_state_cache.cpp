@@ -36,8 +36,9 @@ void GlDevice::ApplyStates(const DrawState& s, PrimitiveType type) {
     ApplyCull(s, all);
     ApplyScissor(s, all);
     ApplyColorMask(s, all);
-    ApplyTransform(s, all);
-    ApplyShaderInputs(s, type, all);
+    const bool inputsUnknown = ApplyProgram(s, all);
+    ApplyTransform(s, inputsUnknown);
+    ApplyShaderInputs(s, type, inputsUnknown);
     ApplyTexture(s, all);
 }
 
@@ -118,20 +119,55 @@ void GlDevice::ApplyColorMask(const DrawState& s, bool all) {
                 mask & D3DCOLORWRITEENABLE_ALPHA ? GL_TRUE : GL_FALSE);
 }
 
+namespace {
+
+// Whether the alpha test drops some alpha in 0..255 (the shader rounds alpha to that scale).
+bool AlphaTestCanDiscard(const std::array<uint32_t, D3DRS_STATE_COUNT>& rs) {
+    if (!rs[D3DRS_ALPHATESTENABLE]) return false;
+    const uint32_t ref = rs[D3DRS_ALPHAREF] & 0xFF;
+    switch (rs[D3DRS_ALPHAFUNC]) {
+        case D3DCMP_NEVER:
+        case D3DCMP_LESS:
+        case D3DCMP_EQUAL:
+        case D3DCMP_GREATER:
+        case D3DCMP_NOTEQUAL: return true;
+        case D3DCMP_LESSEQUAL: return ref < 255;
+        case D3DCMP_GREATEREQUAL: return ref > 0;
+        default: return false;  // always, and values the shader passes as always
+    }
+}
+
+}  // namespace
+
+bool GlDevice::ApplyProgram(const DrawState& s, bool all) {
+    Applied& a = applied_;
+    const int program = AlphaTestCanDiscard(s.renderStates) ? 1 : 0;
+    if (all) {
+        for (Applied::ProgramInputs& inputs : a.inputs) inputs.valid = false;
+    }
+    if (all || a.program != program) glUseProgram(programs_[program].id());
+    a.program = program;
+    Applied::ProgramInputs& inputs = a.inputs[program];
+    const bool unknown = !inputs.valid;
+    inputs.valid = true;
+    return unknown;
+}
+
 void GlDevice::ApplyTransform(const DrawState& s, bool all) {
-    if (!all && std::memcmp(&applied_.transforms, &s.transforms, sizeof s.transforms) == 0) return;
-    applied_.transforms = s.transforms;
+    Applied::ProgramInputs& in = applied_.inputs[applied_.program];
+    if (!all && std::memcmp(&in.transforms, &s.transforms, sizeof s.transforms) == 0) return;
+    in.transforms = s.transforms;
     const Matrix wvp = MatrixMultiply(MatrixMultiply(s.transforms[D3DTS_WORLD], s.transforms[D3DTS_VIEW]),
                                       s.transforms[D3DTS_PROJECTION]);
     // Row-vector matrices read as column-major are transposed: M^T v equals v M.
-    glUniformMatrix4fv(program_.uniforms().worldViewProj, 1, GL_FALSE, &wvp.m[0][0]);
+    glUniformMatrix4fv(programs_[applied_.program].uniforms().worldViewProj, 1, GL_FALSE, &wvp.m[0][0]);
 }
 
 // The shader's switches and constants: vertex format, lighting, point sprites, alpha test.
 void GlDevice::ApplyShaderInputs(const DrawState& s, PrimitiveType type, bool all) {
     const auto& rs = s.renderStates;
-    const GlShaderProgram::Uniforms& u = program_.uniforms();
-    Applied& a = applied_;
+    const GlShaderProgram::Uniforms& u = programs_[applied_.program].uniforms();
+    Applied::ProgramInputs& a = applied_.inputs[applied_.program];
     const uint32_t fvf = s.fvf;
     // Lit colour with no light enabled: global ambient x material ambient + emissive.
     float ambient[4];

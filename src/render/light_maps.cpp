@@ -117,7 +117,12 @@ void Renderer::RenderLightMap(Light* light) {
         SetCameraMode(CAMERA_WORLD);
         SetWorldViewSize(2 * r, 2 * r);
         const uint32_t zEnable = d.GetRenderState(D3DRS_ZENABLE), zFunc = d.GetRenderState(D3DRS_ZFUNC),
-                       zWrite = d.GetRenderState(D3DRS_ZWRITEENABLE);
+                       zWrite = d.GetRenderState(D3DRS_ZWRITEENABLE),
+                       alphaTest = d.GetRenderState(D3DRS_ALPHATESTENABLE);
+        // No alpha test, whatever the pass the map is drawn in: the shadows are opaque, and a
+        // falloff texel it would drop writes the 0 the clear left. A draw that cannot be
+        // dropped is shaded after its depth test.
+        d.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
         // Only alpha is written: first the falloff over the whole map...
         d.SetRenderState(D3DRS_ZENABLE, 0);
         d.SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALPHA);
@@ -166,6 +171,7 @@ void Renderer::RenderLightMap(Light* light) {
         d.SetRenderState(D3DRS_ZENABLE, zEnable);
         d.SetRenderState(D3DRS_ZFUNC, zFunc);
         d.SetRenderState(D3DRS_ZWRITEENABLE, zWrite);
+        d.SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
     }
     d.SetRenderTarget(0, backBuffer_);
     d.SetDepthStencilSurface(depthStencil_);

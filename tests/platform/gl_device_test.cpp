@@ -5,6 +5,7 @@
 
 #include "platform/image_loader.h"
 #include "platform/main_window.h"
+#include "platform/matrix.h"
 #include "platform/texture_loader.h"
 
 namespace {
@@ -101,6 +102,47 @@ TEST_F(DeviceTest, TheTopRowOfATextureIsDrawnAtTheTopAndAlphaTestCompares0To255)
     EXPECT_EQ(Pixel(50, 10), 0xFF00FF00u);
     EXPECT_EQ(Pixel(10, 50), 0xFF0000FFu);
     EXPECT_EQ(Pixel(50, 50), 0xFF000000u) << "alpha 16 is not greater than 16";
+}
+
+// Draws whose alpha test cannot drop anything take another shader than the rest. Each row is
+// moved by the world transform and ends with a marker drawn without the test under the same
+// transform, so a uniform left behind in either shader puts a row or its marker in the wrong place.
+TEST_F(DeviceTest, EveryAlphaTestKeepsWhatItPassesAcrossShaderChanges) {
+    struct Case {
+        uint32_t enabled, func, ref;
+        bool kept[4];  // for vertex alphas 0x00, 0x10, 0x80, 0xFF
+    };
+    const Case cases[] = {
+        {0, D3DCMP_NEVER, 0, {true, true, true, true}},
+        {1, D3DCMP_ALWAYS, 0, {true, true, true, true}},
+        {1, D3DCMP_GREATEREQUAL, 1, {false, true, true, true}},
+        {1, D3DCMP_GREATEREQUAL, 0, {true, true, true, true}},
+        {1, D3DCMP_LESSEQUAL, 0x80, {true, true, true, false}},
+        {1, D3DCMP_LESSEQUAL, 0xFF, {true, true, true, true}},
+        {1, D3DCMP_GREATER, 0x10, {false, false, true, true}},
+        {1, D3DCMP_NEVER, 0, {false, false, false, false}},
+    };
+    const uint32_t alphas[4] = {0x00, 0x10, 0x80, 0xFF};
+    const uint32_t background = 0x55000000, marker = 0xFFFFFFFF;
+    device->Clear(D3DCLEAR_TARGET, background, 1.0f, 0);
+    for (int row = 0; row < 8; ++row) {
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, cases[row].enabled);
+        device->SetRenderState(D3DRS_ALPHAFUNC, cases[row].func);
+        device->SetRenderState(D3DRS_ALPHAREF, cases[row].ref);
+        device->SetTransform(D3DTS_WORLD, MatrixTranslation(0, float(row * 8), 0));
+        for (int column = 0; column < 4; ++column)
+            FillRect(float(column * 12), 0, float(column * 12 + 12), 8, alphas[column] << 24 | 0x00FF00u);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+        FillRect(48, 0, 64, 8, marker);
+    }
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const uint32_t drawn = alphas[column] << 24 | 0x00FF00u;
+            EXPECT_EQ(Pixel(column * 12 + 6, row * 8 + 4), cases[row].kept[column] ? drawn : background)
+                << "case " << row << ", alpha " << alphas[column];
+        }
+        EXPECT_EQ(Pixel(56, row * 8 + 4), marker) << "case " << row;
+    }
 }
 
 TEST_F(DeviceTest, RedrawingAtTheSameDepthPassesLessOrEqual) {

@@ -33,6 +33,9 @@ struct LevelShots {
     std::vector<Shot> shots;
 };
 
+// The case's parameter shown by its level file.
+void PrintTo(const LevelShots& shots, std::ostream* out) { *out << shots.level; }
+
 class GoldenFrames : public WorldFixture {
 protected:
     GoldenFrames() : WorldFixture(InstallTestFalloff) {}
