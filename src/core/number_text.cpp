@@ -85,3 +85,9 @@ std::string FormatStreamFloat(float value) {
     auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 6);
     return std::string(buffer, result.ptr);
 }
+
+float ParseLeadingFiniteFloat(std::string_view text) {
+    const float value = ParseLeadingFloat(text);
+    if (std::isfinite(value)) return value;
+    return value < 0 ? -FLT_MAX : FLT_MAX;
+}

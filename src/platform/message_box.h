@@ -13,10 +13,10 @@ enum MessageBoxIcon {
 };
 
 // Shows a modal message box with an OK button over `owner` (or over nothing) and returns when it is
-// dismissed. While it is shown no window confines the pointer or grabs the keyboard. Without a
-// display, or when GAME_HEADLESS_DIALOGS is set, the caption and text go to stderr instead (unless
-// the caller has `alreadyOnStderr` written them) and the call returns at once, so no box ever
-// blocks a test run.
+// dismissed (a GTK dialog; SDL's box when GTK cannot start). While it is shown no window confines
+// the pointer or grabs the keyboard. Every box also writes its caption and text to stderr (unless
+// the caller has `alreadyOnStderr` written them); without a display, or when GAME_HEADLESS_DIALOGS
+// is set, that is all and the call returns at once, so no box ever blocks a test run.
 void ShowMessageBox(const MainWindow* owner, const std::string& text, const std::string& caption,
                     MessageBoxIcon icon, bool alreadyOnStderr = false);
 

@@ -73,10 +73,51 @@ bool IsDataTreePath(std::string_view path) {
     return true;
 }
 
+namespace {
+
+// The components of `path` after those of `base`, compared one by one ("/d/gamedata" is not
+// under "/d/game"); empty when it is not below.
+std::filesystem::path ComponentsBelow(const std::filesystem::path& path, const std::filesystem::path& base) {
+    auto at = path.begin();
+    for (const std::filesystem::path& part : base) {
+        if (part.empty()) continue;  // the trailing separator
+        if (at == path.end() || *at != part) return {};
+        ++at;
+    }
+    std::filesystem::path below;
+    for (; at != path.end(); ++at)
+        if (!at->empty()) below /= *at;
+    return below;
+}
+
+// The part of `path` below `base`, both absolute: as written (a folder of the game's that links
+// elsewhere, such as a shared data tree, stays inside), else in their resolved forms (a path
+// through a link to the game's folder is inside); empty when it is not below.
+std::filesystem::path PartBelow(const std::filesystem::path& path, const std::filesystem::path& base) {
+    namespace fs = std::filesystem;
+    fs::path below = ComponentsBelow(path.lexically_normal(), base.lexically_normal());
+    if (!below.empty()) return below;
+    std::error_code error;
+    const fs::path resolvedPath = fs::weakly_canonical(path, error);
+    if (error) return {};
+    const fs::path resolvedBase = fs::weakly_canonical(base, error);
+    if (error) return {};
+    return ComponentsBelow(resolvedPath, resolvedBase);
+}
+
+}  // namespace
+
 std::string PathRelativeToBase(const std::string& path, const std::string& base) {
-    if (!path.empty() && path[0] == '/' && base.size() > 1 && path.starts_with(base))
-        return path.substr(base.size());
-    return path;
+    if (path.empty() || path[0] != '/' || base.size() < 2 || base[0] != '/') return path;
+    const std::filesystem::path below = PartBelow(path, base);
+    return below.empty() ? path : below.generic_string();
+}
+
+bool PathLiesUnder(const std::string& path, const std::string& base) {
+    if (path.empty() || base.size() < 2 || base[0] != '/') return false;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return !error && !PartBelow(absolute, base).empty();
 }
 
 std::string CurrentDirectoryBase() {

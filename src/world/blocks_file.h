@@ -80,6 +80,11 @@ std::string CurrentDirectoryBase();
 bool IsDataTreePath(std::string_view path);
 // A data path as read from a file: '\\' turned into '/', so paths written on Windows work here.
 std::string ToDataPath(std::string_view path);
-// The texture path as the blocks file stores it: a '/'-rooted path under `base` without `base`,
-// anything else unchanged.
+// The texture path as the blocks file stores it: a '/'-rooted path under `base` relative to it
+// with '/', anything else unchanged. "Under" compares component by component, first as written
+// (a link inside the folder to a shared data tree stays inside), then in resolved forms (a path
+// through a link to the folder is inside).
 std::string PathRelativeToBase(const std::string& path, const std::string& base);
+// True when `path` (relative ones taken from the current directory) names something inside the
+// folder `base` (an absolute path), compared as PathRelativeToBase compares.
+bool PathLiesUnder(const std::string& path, const std::string& base);

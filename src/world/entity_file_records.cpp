@@ -1,9 +1,11 @@
 #include "world/entity_file_records.h"
 
+#include <charconv>
 #include <cmath>
 #include <locale>
 
 #include "core/memory_stream.h"
+#include "core/number_text.h"
 #include "core/text_helpers.h"
 #include "platform/data_file.h"
 #include "world/blocks_file.h"
@@ -43,6 +45,28 @@ const char* EntityRecordWord(EntityRecordKind kind) {
     return kind >= 0 && kind < ENTITY_RECORD_KIND_COUNT ? kWords[kind] : "";
 }
 
+int EntityRecordFieldCount(EntityRecordKind kind) {
+    switch (kind) {
+    case ENTITY_RECORD_PLAYER:
+    case ENTITY_RECORD_ENEMY_HUMAN:
+    case ENTITY_RECORD_ENEMY_TURRET: return 2;
+    case ENTITY_RECORD_WEAPON:
+    case ENTITY_RECORD_CUTSCENE:
+    case ENTITY_RECORD_PLAYER_EQUIP: return 4;
+    case ENTITY_RECORD_STATIC_POINT_LIGHT: return 7;
+    default: return 0;
+    }
+}
+
+EntityFieldType EntityRecordFieldType(EntityRecordKind kind, int field) {
+    if (field < 2) return ENTITY_FIELD_FLOAT;  // x, y
+    switch (kind) {
+    case ENTITY_RECORD_STATIC_POINT_LIGHT: return field == 2 ? ENTITY_FIELD_FLOAT : ENTITY_FIELD_INT;
+    case ENTITY_RECORD_CUTSCENE: return ENTITY_FIELD_WORD;
+    default: return ENTITY_FIELD_INT;
+    }
+}
+
 bool FindEntityRecordKind(std::string_view word, EntityRecordKind& kind) {
     for (int i = 0; i < ENTITY_RECORD_KIND_COUNT; ++i)
         if (word == kWords[i]) {
@@ -61,6 +85,7 @@ EntityFileContent ParseEntityFile(std::string_view text, const std::string& name
     int count = 0;
     if (!(in >> count) || count < 0 || count > MAX_ENTITY_RECORDS) {
         warn("the record count cannot be read or is out of range");
+        content.complete = false;
         return content;
     }
     for (int i = 0; i < count; ++i) {
@@ -68,6 +93,7 @@ EntityFileContent ParseEntityFile(std::string_view text, const std::string& name
         std::string word;
         if (!(in >> word)) {
             warn(label + ": the file ends; reading stopped");
+            content.complete = false;
             return content;
         }
         EntityRecord record;
@@ -77,6 +103,7 @@ EntityFileContent ParseEntityFile(std::string_view text, const std::string& name
         }
         if (!ReadValues(in, record)) {
             warn(label + ": a value cannot be read; reading stopped");
+            content.complete = false;
             return content;
         }
         if (!InRange(record.x) || !InRange(record.y)) {
@@ -96,6 +123,46 @@ EntityFileContent ReadEntityFile(const std::string& path) {
     std::string text;
     if (ReadDataFile(path, MAX_ENTITY_FILE_BYTES, text) != DATA_FILE_OK) return {};
     return ParseEntityFile(text, path);
+}
+
+namespace {
+
+void AppendDecimal(std::string& text, float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    text.append(buffer, result.ptr);
+}
+
+bool IsOneWord(const std::string& word) {
+    if (word.empty()) return false;
+    for (char c : word)
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') return false;
+    return true;
+}
+
+}  // namespace
+
+bool FormatEntityFile(const std::vector<EntityRecordTexts>& records, std::string& text) {
+    text = std::to_string(records.size()) + "\n";
+    for (const EntityRecordTexts& record : records) {
+        const int count = EntityRecordFieldCount(record.kind);
+        if (count == 0 || record.fields.size() < static_cast<size_t>(count)) return false;
+        text += EntityRecordWord(record.kind);
+        for (int f = 0; f < count; ++f) {
+            const std::string& field = record.fields[f];
+            text += ' ';
+            switch (EntityRecordFieldType(record.kind, f)) {
+            case ENTITY_FIELD_FLOAT: AppendDecimal(text, ParseLeadingFiniteFloat(field)); break;
+            case ENTITY_FIELD_INT: text += std::to_string(ParseLeadingInt(field)); break;
+            case ENTITY_FIELD_WORD:
+                if (!IsOneWord(field)) return false;
+                text += field;
+                break;
+            }
+        }
+        text += '\n';
+    }
+    return true;
 }
 
 namespace {

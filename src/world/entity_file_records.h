@@ -30,6 +30,17 @@ enum EntityRecordKind {
 
 // The kind's word in the file ("player", "enemy_human", ...).
 const char* EntityRecordWord(EntityRecordKind kind);
+
+// The values after a kind's word, in file order: decimals, integers and single words.
+enum EntityFieldType {
+    ENTITY_FIELD_FLOAT,
+    ENTITY_FIELD_INT,
+    ENTITY_FIELD_WORD,
+};
+inline constexpr int MAX_ENTITY_FIELDS = 7;
+// How many values follow the kind's word (0 for no kind).
+int EntityRecordFieldCount(EntityRecordKind kind);
+EntityFieldType EntityRecordFieldType(EntityRecordKind kind, int field);
 // The kind of a word (exact, case matters); false for none of the seven.
 bool FindEntityRecordKind(std::string_view word, EntityRecordKind& kind);
 
@@ -47,6 +58,8 @@ struct EntityRecord {
 
 struct EntityFileContent {
     bool opened = false;  // false: the file could not be read (no warning then)
+    // False when the reading stopped before the last record: the file holds more than was read.
+    bool complete = true;
     std::vector<EntityRecord> records;  // in file order
     // One line per problem, naming the file and the record.
     std::vector<std::string> warnings;
@@ -61,6 +74,19 @@ EntityFileContent ParseEntityFile(std::string_view text, const std::string& name
 // The same for the file at `path`: one that is missing, is no regular file or is larger than
 // MAX_ENTITY_FILE_BYTES is not opened.
 EntityFileContent ReadEntityFile(const std::string& path);
+
+// A record to write: its kind and its values as texts, in field order.
+struct EntityRecordTexts {
+    EntityRecordKind kind = ENTITY_RECORD_PLAYER;
+    std::vector<std::string> fields;
+};
+
+// The entity file's text: the count, then one line per record, decimals with six decimals and
+// integers in decimal (each read from its text as the longest leading number, 0 without one; a
+// decimal beyond the float range written as the largest float), words as they are, in the C
+// locale whatever the process locale is. False when a record cannot be written: no kind, too few
+// texts, or a word that is empty or holds white space (it would not read back as one word).
+bool FormatEntityFile(const std::vector<EntityRecordTexts>& records, std::string& text);
 
 // The lights, players and equipment of an entity file, for the tests and tools that want those
 // kinds alone.

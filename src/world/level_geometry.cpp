@@ -52,14 +52,20 @@ LevelGeometry::~LevelGeometry() {
 
 void LevelGeometry::Publish() { app.PublishVariable(AMBIENT_COLOR_VARIABLE, &ambientColour, VARIABLE_COLOR); }
 
-void LevelGeometry::TextureSize(Block* block, float& width, float& height) {
+bool LevelGeometry::TextureSize(Block* block, float& width, float& height) {
     width = height = 1.0f;
     RenderResource* texture = block->texture;
-    if (!texture) return;
-    if (!texture->created) app.renderer->CreateResource(texture);
-    if (!texture->texture) return;
+    if (!texture) return true;
+    if (!texture->created) {
+        // The renderer ends the program on a texture file it cannot create; one that went away
+        // or changed since the block was made is found out here instead.
+        if (!texture->pixels && !ImageFileDecodes(texture->name)) return false;
+        app.renderer->CreateResource(texture);
+    }
+    if (!texture->texture) return true;
     if (texture->texture->GetWidth() > 0) width = static_cast<float>(texture->texture->GetWidth());
     if (texture->texture->GetHeight() > 0) height = static_cast<float>(texture->texture->GetHeight());
+    return true;
 }
 
 void LevelGeometry::ScaleTextureToPixels(Block* block) {
@@ -231,6 +237,12 @@ void LevelGeometry::LoadBlocksFile(const std::string& path) {
 
 bool LevelGeometry::SaveBlocksFile(const std::string& path) {
     std::vector<BlockRecord> records;
+    if (!GatherRecords(records, nullptr)) return false;
+    return WriteBlocksFile(path, records, CurrentDirectoryBase());
+}
+
+bool LevelGeometry::GatherRecords(std::vector<BlockRecord>& records, std::string* badTexture) {
+    records.clear();
     records.reserve(blocks.size());
     for (const auto& block : blocks) {
         if (block->properties.empty()) block->properties = "#";
@@ -241,7 +253,10 @@ bool LevelGeometry::SaveBlocksFile(const std::string& path) {
         record.flags = block->flags;
         record.properties = block->properties;
         float width = 1, height = 1;
-        TextureSize(block.get(), width, height);
+        if (!TextureSize(block.get(), width, height)) {
+            if (badTexture) *badTexture = record.texture;
+            return false;
+        }
         record.uOffset = block->uOffset;
         record.vOffset = block->vOffset;
         record.scaleX = block->scaleX / width;
@@ -249,7 +264,7 @@ bool LevelGeometry::SaveBlocksFile(const std::string& path) {
         record.rotation = block->rotation;
         records.push_back(std::move(record));
     }
-    return WriteBlocksFile(path, records, CurrentDirectoryBase());
+    return true;
 }
 
 void LevelGeometry::DestroyBlockObjects(Block* block) {

@@ -38,6 +38,9 @@ public:
     void LoadBlocksFile(const std::string& path);
     // Writes every block through a temporary file; false (old file kept) when it failed.
     bool SaveBlocksFile(const std::string& path);
+    // Every block as the blocks file holds it (scales relative to the texture's size); false, with
+    // the texture named, when a block's texture cannot be read to learn its size.
+    bool GatherRecords(std::vector<BlockRecord>& records, std::string* badTexture);
 
     // Builds a block from the record (scales relative to the texture's size) and appends it. The
     // outline is built as stored, the flags and texture path are kept as given. None (and `problem`
@@ -68,7 +71,8 @@ private:
     void Publish();
     // The power-of-two size the renderer gives the block's texture; 1 for a texture without size,
     // so the two scale conversions stay inverse.
-    void TextureSize(Block* block, float& width, float& height);
+    // False (1 x 1) when the texture is not created yet and its file is no image.
+    bool TextureSize(Block* block, float& width, float& height);
     void DrawBlock(Block* block);
     // A block of an opaque pass with the depth and alpha test it is drawn with.
     struct Drawn {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/map_editor_state.h"
 #include "gui/gui_button.h"
 #include "gui/gui_panel.h"
 #include "menu_fixture.h"
@@ -90,23 +89,6 @@ TEST(HintWindow, IsTheFirstRootAndShowsTheHintText) {
     EXPECT_FLOAT_EQ(f.app->hintDelay, 1.0f);
     // The menu's widgets are later roots, drawn over it.
     EXPECT_EQ(f.app->gui->roots[1].get(), f.menu().root);
-}
-
-TEST(PlaceholderStates, EscapeLeadsBackToTheMainMenu) {
-    MenuFixture f;
-    std::unique_ptr<GameState> states[] = {std::make_unique<MapEditorState>(*f.app)};
-    for (auto& state : states) {
-        f.app->stateChangePending = false;
-        f.device->keys[KEY_ESCAPE] = 0;
-        f.app->input->Update();
-        state->Update();
-        EXPECT_FALSE(f.app->stateChangePending);
-        f.device->keys[KEY_ESCAPE] = 0x80;
-        f.app->input->Update();
-        state->Update();
-        EXPECT_TRUE(f.app->stateChangePending);
-        EXPECT_EQ(f.app->pendingStateId, STATE_MAIN_MENU);
-    }
 }
 
 namespace {
