@@ -2,7 +2,7 @@
 // placing of new ones with their property dialogs.
 #include "editors/entity_descriptor.h"
 
-#include "editor_fixture.h"
+#include "map_editor_fixture.h"
 #include "editors/entity_descriptor_list.h"
 #include "editors/map_editor_view.h"
 #include "hang_guard.h"
@@ -14,7 +14,7 @@ std::vector<std::string> Values(const EntityDescriptor& d) { return d.values; }
 
 }  // namespace
 
-TEST_F(EditorTest, TheTwoRecordFileRoundTripsByteForByte) {
+TEST_F(MapEditorTest, TheTwoRecordFileRoundTripsByteForByte) {
     struct Case {
         const char* file;
         const char* saved;
@@ -43,7 +43,7 @@ TEST_F(EditorTest, TheTwoRecordFileRoundTripsByteForByte) {
     EXPECT_EQ(list.descriptors[1]->halfWidth, 6);
 }
 
-TEST_F(EditorTest, MalformedEntityFilesKeepWhatWasReadAndSaySo) {
+TEST_F(MapEditorTest, MalformedEntityFilesKeepWhatWasReadAndSaySo) {
     struct Case {
         const char* file;
         std::vector<std::string> types;
@@ -90,7 +90,7 @@ TEST(EntityFileWriter, RefusesWordsThatWouldNotReadBackAsOneWord) {
     EXPECT_EQ(text, "1\nweapon 0.000000 340282346638528859811704183484516925440.000000 2 0\n");
 }
 
-TEST_F(EditorTest, PlacingAskesForEveryOtherPropertyInOrder) {
+TEST_F(MapEditorTest, PlacingAskesForEveryOtherPropertyInOrder) {
     struct Case {
         int item;
         std::vector<DialogAnswer> answers;
@@ -155,7 +155,7 @@ TEST_F(EditorTest, PlacingAskesForEveryOtherPropertyInOrder) {
     EXPECT_EQ(dialogs->prompts.size(), 1u) << "the short drag opens no menu";
 }
 
-TEST_F(EditorTest, SelectModePicksMovesAndDeletesDescriptors) {
+TEST_F(MapEditorTest, SelectModePicksMovesAndDeletesDescriptors) {
     WriteWhole("e.ent", "2 player 100 100 weapon 300 300 1 1");
     editor().descriptors->LoadEntityFile("e.ent");
     Block* block = AddBlock({{80, 80}, {120, 80}, {120, 120}, {80, 120}});
@@ -184,7 +184,7 @@ TEST_F(EditorTest, SelectModePicksMovesAndDeletesDescriptors) {
     EXPECT_EQ(editor().selectedDescriptor, -1);
 }
 
-TEST_F(EditorTest, ThePickRadiusFollowsTheZoom) {
+TEST_F(MapEditorTest, ThePickRadiusFollowsTheZoom) {
     WriteWhole("e.ent", "1 player 100 100");
     editor().descriptors->LoadEntityFile("e.ent");
     Tick();

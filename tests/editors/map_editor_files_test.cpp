@@ -7,7 +7,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "editor_fixture.h"
+#include "map_editor_fixture.h"
 #include "editors/entity_descriptor.h"
 #include "gui/gui_button.h"
 #include "gui/gui_panel.h"
@@ -26,7 +26,7 @@ const char* const kBlocks =
     "0.250000 0.000000 2.000000 1.000000 45.000000\n";
 const char* const kEntities = "2\nplayer 10.000000 20.000000\nenemy_turret 30.000000 40.000000\n";
 
-class FilesTest : public EditorTest {
+class FilesTest : public MapEditorTest {
 protected:
     FilesTest() {
         WriteWhole("lv/a.blk", kBlocks);
@@ -219,7 +219,7 @@ TEST(PathRelativeToBase, ComparesResolvedPathsByComponent) {
     EXPECT_FALSE(PathLiesUnder("", base));
 }
 
-TEST_F(EditorTest, EveryShippedLevelSavedFromACopyReadsBackEqual) {
+TEST_F(MapEditorTest, EveryShippedLevelSavedFromACopyReadsBackEqual) {
     for (const char* name : {"prolog", "tutorial", "test_level"}) {
         const fs::path source = fs::path(GAME_DATA_DIR) / "level" / name;
         fs::create_directories("copy");

@@ -2,7 +2,7 @@
 // area, the flag boxes and the property box.
 #include "editors/map_editor_state.h"
 
-#include "editor_fixture.h"
+#include "map_editor_fixture.h"
 #include "gui/gui_button.h"
 #include "gui/gui_check_box.h"
 #include "gui/gui_edit_box.h"
@@ -11,7 +11,7 @@
 #include "render/renderer.h"
 #include "world/blocks_file.h"
 
-TEST_F(EditorTest, StartsEmptyInSelectModeWithTheStartValues) {
+TEST_F(MapEditorTest, StartsEmptyInSelectModeWithTheStartValues) {
     MapEditorState& e = editor();
     EXPECT_EQ(e.mode, MODE_SELECT);
     EXPECT_TRUE(e.level->blocks.empty());
@@ -36,7 +36,7 @@ TEST_F(EditorTest, StartsEmptyInSelectModeWithTheStartValues) {
     EXPECT_EQ((std::vector<float>{x, y, w, h}), (std::vector<float>{320, 240, 640, 480}));
 }
 
-TEST_F(EditorTest, ModeButtonsSwitchModesAndTheTextureWindowFollowsTheMode) {
+TEST_F(MapEditorTest, ModeButtonsSwitchModesAndTheTextureWindowFollowsTheMode) {
     GuiClick(editor().modeButtons[MODE_TXC_EDIT]);
     EXPECT_EQ(editor().mode, MODE_TXC_EDIT);
     EXPECT_TRUE(editor().txcWindow->visible);
@@ -45,7 +45,7 @@ TEST_F(EditorTest, ModeButtonsSwitchModesAndTheTextureWindowFollowsTheMode) {
     EXPECT_FALSE(editor().txcWindow->visible);
 }
 
-TEST_F(EditorTest, OnlyLeftShiftHeldSinceTheLastTickWithEscapeLeaves) {
+TEST_F(MapEditorTest, OnlyLeftShiftHeldSinceTheLastTickWithEscapeLeaves) {
     Tap(KEY_ESCAPE);
     EXPECT_FALSE(app->stateChangePending) << "Escape alone";
     Key(KEY_LEFT_SHIFT, true);
@@ -59,7 +59,7 @@ TEST_F(EditorTest, OnlyLeftShiftHeldSinceTheLastTickWithEscapeLeaves) {
     EXPECT_EQ(app->pendingStateId, STATE_MAIN_MENU);
 }
 
-TEST_F(EditorTest, TabEnlargesThePropertyBoxAndBack) {
+TEST_F(MapEditorTest, TabEnlargesThePropertyBoxAndBack) {
     Tap(KEY_TAB);
     EXPECT_EQ(editor().propertyBox->y, 260);
     EXPECT_EQ(editor().propertyBox->h, 220);
@@ -69,7 +69,7 @@ TEST_F(EditorTest, TabEnlargesThePropertyBoxAndBack) {
     EXPECT_EQ(editor().propertyBox->w, 400);
 }
 
-TEST_F(EditorTest, TheEditAreaLeavesOutTheWidgetsTheTextureWindowAndTheEnlargedPropertyBox) {
+TEST_F(MapEditorTest, TheEditAreaLeavesOutTheWidgetsTheTextureWindowAndTheEnlargedPropertyBox) {
     struct Case {
         int x, y;
         bool txcWindow, bigBox, inside;
@@ -90,7 +90,7 @@ TEST_F(EditorTest, TheEditAreaLeavesOutTheWidgetsTheTextureWindowAndTheEnlargedP
     }
 }
 
-TEST_F(EditorTest, HoveringFlagBoxesNamesTheFlagAndKeepsTheLastName) {
+TEST_F(MapEditorTest, HoveringFlagBoxesNamesTheFlagAndKeepsTheLastName) {
     Hover(editor().flagBoxes[8]);
     EXPECT_EQ(editor().statusLabel->text, "Trigger hint");
     Hover(editor().flagBoxes[9]);
@@ -101,7 +101,7 @@ TEST_F(EditorTest, HoveringFlagBoxesNamesTheFlagAndKeepsTheLastName) {
     EXPECT_EQ(editor().statusLabel->text, "Solid");
 }
 
-TEST_F(EditorTest, AFlagBoxWritesOnlyItsBitIntoEverySelectedBlock) {
+TEST_F(MapEditorTest, AFlagBoxWritesOnlyItsBitIntoEverySelectedBlock) {
     Block* a = AddBlock({{0, 0}, {40, 0}, {40, 40}, {0, 40}}, 0x001);
     Block* b = AddBlock({{100, 0}, {140, 0}, {140, 40}, {100, 40}}, 0x10B);
     Block* c = AddBlock({{200, 0}, {240, 0}, {240, 40}, {200, 40}}, 0x040);
@@ -118,7 +118,7 @@ TEST_F(EditorTest, AFlagBoxWritesOnlyItsBitIntoEverySelectedBlock) {
     EXPECT_EQ(c->flags, 0x051);
 }
 
-TEST_F(EditorTest, ThePropertyTextOfTheLimitSurvivesSaveAndLoad) {
+TEST_F(MapEditorTest, ThePropertyTextOfTheLimitSurvivesSaveAndLoad) {
     Block* a = AddBlock({{0, 0}, {40, 0}, {40, 40}, {0, 40}});
     editor().selection = {a};
     editor().propertyBox->text = std::string(1022, 'k') + "#";

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor_fixture.h"
+#include "map_editor_fixture.h"
 #include "editors/map_editor_view.h"
 #include "gui/gui_button.h"
 #include "gui/gui_edit_box.h"
@@ -61,7 +61,7 @@ TEST(MapEditorGrid, SnapsHalvesAwayFromZeroAndOnlyWithAPositiveStep) {
     }
 }
 
-TEST_F(EditorTest, TheSnappedCursorFollowsTheGridBox) {
+TEST_F(MapEditorTest, TheSnappedCursorFollowsTheGridBox) {
     Cursor(13, 27);
     Tick();
     editor().gridBox->text = "10";
@@ -74,7 +74,7 @@ TEST_F(EditorTest, TheSnappedCursorFollowsTheGridBox) {
     }
 }
 
-TEST_F(EditorTest, ASnappedGroupMovePutsTheGroupCornerOnTheGrid) {
+TEST_F(MapEditorTest, ASnappedGroupMovePutsTheGroupCornerOnTheGrid) {
     Block* a = AddBlock({{13, 27}, {53, 27}, {53, 67}, {13, 67}});
     Block* b = AddBlock({{70, 40}, {110, 40}, {110, 80}, {70, 80}});
     editor().selection = {a, b};
@@ -107,7 +107,7 @@ TEST_F(EditorTest, ASnappedGroupMovePutsTheGroupCornerOnTheGrid) {
     ExpectOutline(a, {{30, 30}, {70, 30}, {70, 70}, {30, 70}});
 }
 
-TEST_F(EditorTest, AMiddleDragMovesTheSelectionByTheMouseMotion) {
+TEST_F(MapEditorTest, AMiddleDragMovesTheSelectionByTheMouseMotion) {
     Block* a = AddBlock({{100, 100}, {140, 100}, {140, 140}, {100, 140}});
     editor().selection = {a};
     Cursor(300, 300);
@@ -120,7 +120,7 @@ TEST_F(EditorTest, AMiddleDragMovesTheSelectionByTheMouseMotion) {
     EXPECT_EQ(editor().level->FindBlockAt(170, 120), a) << "the body moved along";
 }
 
-TEST_F(EditorTest, TheWheelMovesBlocksOneStepPerTickAndShowsTheOrderForThreeSeconds) {
+TEST_F(MapEditorTest, TheWheelMovesBlocksOneStepPerTickAndShowsTheOrderForThreeSeconds) {
     Block* a = AddBlock({{0, 0}, {40, 0}, {40, 40}, {0, 40}});
     Block* b = AddBlock({{100, 0}, {140, 0}, {140, 40}, {100, 40}});
     AddBlock({{200, 0}, {240, 0}, {240, 40}, {200, 40}});
@@ -138,7 +138,7 @@ TEST_F(EditorTest, TheWheelMovesBlocksOneStepPerTickAndShowsTheOrderForThreeSeco
     EXPECT_EQ(editor().level->blocks[0].get(), a);
 }
 
-TEST_F(EditorTest, DeleteRemovesTheSelectedBlocks) {
+TEST_F(MapEditorTest, DeleteRemovesTheSelectedBlocks) {
     Block* a = AddBlock({{0, 0}, {40, 0}, {40, 40}, {0, 40}});
     AddBlock({{100, 0}, {140, 0}, {140, 40}, {100, 40}});
     editor().selection = {a};
@@ -148,7 +148,7 @@ TEST_F(EditorTest, DeleteRemovesTheSelectedBlocks) {
     EXPECT_TRUE(editor().selection.empty());
 }
 
-TEST_F(EditorTest, ClicksSelectBlocksAndCtrlClickLoadsTheBoxesFromASelectedBlock) {
+TEST_F(MapEditorTest, ClicksSelectBlocksAndCtrlClickLoadsTheBoxesFromASelectedBlock) {
     Block* a = AddBlock({{0, 0}, {40, 0}, {40, 40}, {0, 40}}, 0x105, "hint#Jump");
     Block* b = AddBlock({{100, 0}, {140, 0}, {140, 40}, {100, 40}});
     Click(20, 20);
@@ -169,7 +169,7 @@ TEST_F(EditorTest, ClicksSelectBlocksAndCtrlClickLoadsTheBoxesFromASelectedBlock
     EXPECT_TRUE(editor().selection.empty());
 }
 
-TEST_F(EditorTest, TheCameraZoomsToTenAndNoFurtherAndPansWithTheMouse) {
+TEST_F(MapEditorTest, TheCameraZoomsToTenAndNoFurtherAndPansWithTheMouse) {
     Mode(MODE_CAMERA);
     std::vector<float> widths;
     for (int i = 0; i < 7; ++i) {
@@ -191,7 +191,7 @@ TEST_F(EditorTest, TheCameraZoomsToTenAndNoFurtherAndPansWithTheMouse) {
     EXPECT_NEAR(editor().cameraX, 320 - 64 * 20.0f / 640, 1e-4);
 }
 
-class VertexTest : public EditorTest {
+class VertexTest : public MapEditorTest {
 protected:
     Block* Square() {
         Block* block = AddBlock({{100, 100}, {200, 100}, {200, 200}, {100, 200}});
@@ -343,7 +343,7 @@ TEST_F(VertexTest, SelectedVerticesAreForgottenWhenTheFirstSelectedBlockChanges)
     ExpectOutlinesAgree(triangle);
 }
 
-TEST_F(EditorTest, BlockAddDragsOutRectanglesWithTheChosenTexture) {
+TEST_F(MapEditorTest, BlockAddDragsOutRectanglesWithTheChosenTexture) {
     Mode(MODE_BLOCK_ADD);
     auto drag = [&](int x0, int y0, int x1, int y1, int button = 0) {
         Cursor(x0, y0);
@@ -390,7 +390,7 @@ TEST_F(EditorTest, BlockAddDragsOutRectanglesWithTheChosenTexture) {
     EXPECT_EQ(editor().level->blocks.size(), 2u);
 }
 
-TEST_F(EditorTest, TheTexturePanelShowsAndAppliesTheMappingOfTheClickedBlock) {
+TEST_F(MapEditorTest, TheTexturePanelShowsAndAppliesTheMappingOfTheClickedBlock) {
     Block* block = AddBlock({{0, 0}, {40, 0}, {40, 40}, {0, 40}});
     Mode(MODE_TXC_EDIT);
     Click(20, 200);

@@ -56,9 +56,9 @@ inline void WriteWhole(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class EditorFixture {
+class MapEditorFixture {
 public:
-    EditorFixture() {
+    MapEditorFixture() {
         WriteTestFile("block.png", EncodeTestImage(TestImageFormat::Png, 64, 64, std::vector<uint32_t>(64 * 64, ~0u)));
         ApplicationOptions options;
         options.clock = &clock;
@@ -81,7 +81,7 @@ public:
         });
         app->ChangeState(STATE_MAP_EDITOR);
     }
-    ~EditorFixture() {
+    ~MapEditorFixture() {
         app->currentState.reset();
         SetMessageBoxHandler({});
         SetDialogService(nullptr);
@@ -171,4 +171,4 @@ public:
     std::vector<std::string> messages;
 };
 
-class EditorTest : public EditorFixture, public testing::Test {};
+class MapEditorTest : public MapEditorFixture, public testing::Test {};
