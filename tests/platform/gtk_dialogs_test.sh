@@ -11,7 +11,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 probe_pid=""
 cleanup() {
-  if [ -n "$probe_pid" ]; then kill "$probe_pid" 2>/dev/null || true; wait "$probe_pid" 2>/dev/null || true; fi
+  if [ -n "$probe_pid" ]; then kill -KILL "$probe_pid" 2>/dev/null || true; wait "$probe_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -36,7 +36,8 @@ finish() {
   if kill -0 "$probe_pid" 2>/dev/null; then
     echo "FAIL: the dialog did not end (expected '$expected')"
     failures=$((failures + 1))
-    kill "$probe_pid" 2>/dev/null || true
+    # SDL turns a plain kill into a quit event, which a process inside a dialog never reads.
+    kill -KILL "$probe_pid" 2>/dev/null || true
   fi
   wait "$probe_pid" 2>/dev/null || true
   probe_pid=""
@@ -52,6 +53,14 @@ finish() {
     echo "FAIL: pointer grab: '$grab'"; failures=$((failures + 1))
   fi
 }
+# wait_popup: until the menu's window is mapped (the probe's own window and the menu's, at least).
+wait_popup() {
+  for _ in $(seq 1 100); do
+    [ "$(xdotool search --onlyvisible --pid "$probe_pid" 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
 # wait_window NAME: the id of the first window with that exact name.
 wait_window() {
   local found=""
@@ -66,13 +75,13 @@ wait_window() {
 
 for k in 0 2; do
   start popup "Open LEV File" "Save LEV File" "Exit to Main Menu"
-  sleep 1.2
+  wait_popup
   for _ in $(seq 0 "$k"); do xdotool key Down; sleep 0.1; done
   xdotool key Return
   finish "chosen $k"
 done
 start popup one two
-sleep 1.2
+wait_popup
 xdotool key Escape
 finish "chosen -1"
 
