@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "app/application.h"
+#include "app/editor_dialogs.h"
 #include "characters/ragdoll_body.h"
 #include "characters/skeleton.h"
 #include "core/number_text.h"
-#include "editors/animation_editor_dialogs.h"
 #include "input/input_system.h"
 #include "physics/physics_world.h"
 #include "platform/message_box.h"
@@ -25,8 +25,7 @@ AnimationEditorState::~AnimationEditorState() = default;
 void AnimationEditorState::Init() {
     keyIndex = 0;
     valueIndex = 0;
-    const std::string path = CurrentEditorDialogs().openFile("ANM files (*.anm)", "*.anm");
-    app.input->ResyncKeys();
+    const std::string path = ShowOpenFileDialog(app, "ANM files (*.anm)", "*.anm");
     skeleton = std::make_unique<Skeleton>(app, phys::b2Vec2(kAnchorX, kAnchorY), kScale, kTexture,
                                           RagdollBody::kEditorGroup, nullptr);
     skeleton->body->EnablePartCollision(false);
@@ -58,18 +57,14 @@ float AnimationEditorState::CurrentValue() const {
 
 int AnimationEditorState::AskIndex(const char* caption, int last) {
     std::string text;
-    CurrentEditorDialogs().textInput(caption, text, kTextLimit);
-    app.input->ResyncKeys();
+    ShowTextInputDialog(app, caption, text, kTextLimit);
     return ChooseIndex(text, last);
 }
 
 void AnimationEditorState::EscapeMenu() {
-    const EditorDialogs& dialogs = CurrentEditorDialogs();
-    const int choice = dialogs.popupMenu(app.window.get(), {"Save", "Quit"});
-    app.input->ResyncKeys();
+    const int choice = ShowPopupMenu(app, {"Save", "Quit"});
     if (choice == 0) {
-        const std::string path = dialogs.saveFile("ANM Files (*.anm)", "*.anm");
-        app.input->ResyncKeys();
+        const std::string path = ShowSaveFileDialog(app, "ANM Files (*.anm)", "*.anm");
         if (!path.empty() && !skeleton->SaveAnimation(path))
             ShowMessageBox(app.window.get(), path + ": the animation could not be saved; the file is unchanged",
                            "ERROR", MESSAGE_ICON_ERROR);

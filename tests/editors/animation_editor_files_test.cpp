@@ -83,11 +83,11 @@ TEST_F(EditorTest, SaveWritesTheEditedAnimationOverTheChosenFile) {
     const float edited = editor->CurrentValue();
     ASSERT_NE(edited, fixture.keys[1].pose.torso);
 
-    dialogs.log.clear();
-    dialogs.popupAnswers.push_back(0);
-    dialogs.saveAnswers.push_back("walk.anm");
+    dialogs->prompts.clear();
+    dialogs->Choose(0);
+    dialogs->File("walk.anm");
     Press(*editor, KEY_ESCAPE);
-    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"popup Save Quit", "save ANM Files (*.anm) *.anm"}));
+    EXPECT_EQ(dialogs->prompts, (std::vector<std::string>{"popup Save; Quit;", "Save ANM Files (*.anm) *.anm"}));
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(app().stateChangePending);
 
@@ -112,14 +112,14 @@ TEST_F(EditorTest, TheEscapeMenuDoesNothingUnlessSaveOrQuitIsChosen) {
     const std::string before = ReadWhole("kept.anm");
     editor->animation->keys[0].pose.xpos = 7.0f;
     for (int answer : {-1, 2, 0}) {  // dismissed, out of range, Save with the dialog cancelled
-        dialogs.popupAnswers.push_back(answer);
+        dialogs->Choose(answer);
         Press(*editor, KEY_ESCAPE);
     }
     EXPECT_EQ(ReadWhole("kept.anm"), before);
     EXPECT_FALSE(app().stateChangePending);
     EXPECT_TRUE(messages.empty());
 
-    dialogs.popupAnswers.push_back(1);
+    dialogs->Choose(1);
     Press(*editor, KEY_ESCAPE);
     EXPECT_TRUE(app().stateChangePending);
     EXPECT_EQ(app().pendingStateId, STATE_MAIN_MENU);
@@ -139,8 +139,8 @@ TEST_F(EditorTest, ASaveCutShortSaysSoAndLeavesTheOldFileWhole) {
         const rlimit limit{1000, 1000};
         setrlimit(RLIMIT_FSIZE, &limit);
         messages.clear();
-        dialogs.popupAnswers.push_back(0);
-        dialogs.saveAnswers.push_back("long.anm");
+        dialogs->Choose(0);
+        dialogs->File("long.anm");
         Press(*editor, KEY_ESCAPE);
         const bool told = messages == std::vector<std::string>{
                                           "long.anm: the animation could not be saved; the file is unchanged"};
@@ -166,8 +166,8 @@ TEST_F(EditorTest, EveryShippedAnimationOpensAndSavesBackByteForByte) {
         ASSERT_NE(editor->animation, nullptr);
         EXPECT_FALSE(app().stateChangePending);
         Tick(*editor);
-        dialogs.popupAnswers.push_back(0);
-        dialogs.saveAnswers.push_back("copy.anm");
+        dialogs->Choose(0);
+        dialogs->File("copy.anm");
         Press(*editor, KEY_ESCAPE);
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(ReadWhole("copy.anm"), original);
@@ -176,9 +176,12 @@ TEST_F(EditorTest, EveryShippedAnimationOpensAndSavesBackByteForByte) {
     EXPECT_GT(opened, 0) << "no shipped animation found";
 }
 
-// The real main loop over the editor and the main menu, with the program's own dialogs.
+// The real main loop over the editor and the main menu; the first dialog is cancelled.
 TEST(AnimationEditorStart, ACancelledOpenShowsOfnErrorAndTheMenuIsBackBeforeAnyTick) {
-    SetEditorDialogs({});
+    auto service = std::make_unique<ScriptedDialogService>();
+    ScriptedDialogService* dialogs = service.get();
+    dialogs->Cancel();
+    SetDialogService(std::move(service));
     AppFixture base;  // the working directory and a scripted clock
     std::vector<std::string> boxes;
     SetMessageBoxHandler([&boxes](const std::string& text, const std::string& caption, MessageBoxIcon) {
@@ -209,6 +212,7 @@ TEST(AnimationEditorStart, ACancelledOpenShowsOfnErrorAndTheMenuIsBackBeforeAnyT
     EXPECT_NE(dynamic_cast<MainMenuState*>(app->currentState.get()), nullptr);
     EXPECT_FALSE(app->stateChangePending);
     EXPECT_EQ(boxes, std::vector<std::string>{"ERROR: OFN error"});
+    EXPECT_EQ(dialogs->prompts, std::vector<std::string>{"Open ANM files (*.anm) *.anm"});
     base.clock.now += 1.0 / 120;
     ASSERT_FALSE(app->RunFrame());
     EXPECT_NE(dynamic_cast<MainMenuState*>(app->currentState.get()), nullptr);
@@ -216,4 +220,5 @@ TEST(AnimationEditorStart, ACancelledOpenShowsOfnErrorAndTheMenuIsBackBeforeAnyT
     app->EndRun();
     app.reset();
     SetMessageBoxHandler({});
+    SetDialogService(nullptr);
 }

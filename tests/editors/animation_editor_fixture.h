@@ -2,7 +2,7 @@
 
 // The animation editor in a whole application: the real renderer on the offscreen driver, the
 // real physics world, the sound system without a device, a scripted keyboard and mouse, scripted
-// answers to the editor's dialogs, captured message boxes and fixture ".anm" files written by
+// answers to the editor's dialogs (a queue: each dialog takes the next answer, none is a cancel), captured message boxes and fixture ".anm" files written by
 // the test.
 
 #include <gtest/gtest.h>
@@ -19,53 +19,11 @@
 #include "characters/animation_file.h"
 #include "characters/ragdoll_body.h"
 #include "characters/skeleton.h"
-#include "editors/animation_editor_dialogs.h"
+#include "editors/scripted_dialog_service.h"
 #include "editors/animation_editor_state.h"
 #include "input/input_system.h"
 #include "input/scripted_input_device.h"
 #include "world/world_fixture.h"
-
-// Answers the editor's questions from queues and logs every question; an empty queue answers
-// as a cancelled dialog.
-struct ScriptedDialogs {
-    ScriptedDialogs() {
-        EditorDialogs d;
-        d.openFile = [this](const std::string& description, const std::string& pattern) {
-            log.push_back("open " + description + " " + pattern);
-            return Next(openAnswers, std::string());
-        };
-        d.saveFile = [this](const std::string& description, const std::string& pattern) {
-            log.push_back("save " + description + " " + pattern);
-            return Next(saveAnswers, std::string());
-        };
-        d.popupMenu = [this](const MainWindow*, const std::vector<std::string>& items) {
-            std::string line = "popup";
-            for (const std::string& item : items) line += " " + item;
-            log.push_back(line);
-            return Next(popupAnswers, -1);
-        };
-        d.textInput = [this](const std::string& caption, std::string& text, int limit) {
-            log.push_back("text " + caption + " [" + text + "] " + std::to_string(limit));
-            if (std::optional<std::string> answer = Next(textAnswers, std::optional<std::string>())) text = *answer;
-        };
-        SetEditorDialogs(d);
-    }
-    ~ScriptedDialogs() { SetEditorDialogs({}); }
-
-    template <typename T>
-    static T Next(std::deque<T>& queue, T none) {
-        if (queue.empty()) return none;
-        T answer = queue.front();
-        queue.pop_front();
-        return answer;
-    }
-
-    std::deque<std::string> openAnswers;
-    std::deque<std::string> saveAnswers;
-    std::deque<int> popupAnswers;
-    std::deque<std::optional<std::string>> textAnswers;  // nullopt: the box was closed
-    std::vector<std::string> log;
-};
 
 // An animation of `keys` keys 30 frames apart; key k's channel c holds k + c / 100 (every value
 // told apart from the others, none of them 0).
@@ -95,7 +53,11 @@ protected:
         app().input->SetDevice(std::move(scripted));
         app().timeScale = 1.0;
         app().tickDt = 1.0 / 120.0;
+        auto service = std::make_unique<ScriptedDialogService>();
+        dialogs = service.get();
+        SetDialogService(std::move(service));
     }
+    ~EditorTest() override { SetDialogService(nullptr); }
 
     // Writes the animation in the writer's form and opens the editor on it.
     std::unique_ptr<AnimationEditorState> Open(const Animation& animation, const std::string& path = "edited.anm") {
@@ -103,7 +65,7 @@ protected:
         return OpenPath(path);
     }
     std::unique_ptr<AnimationEditorState> OpenPath(const std::string& path) {
-        dialogs.openAnswers.push_back(path);
+        dialogs->File(path);
         app().stateChangePending = false;
         return std::make_unique<AnimationEditorState>(app());
     }
@@ -128,5 +90,5 @@ protected:
     }
 
     ScriptedInputDevice* device = nullptr;
-    ScriptedDialogs dialogs;
+    ScriptedDialogService* dialogs = nullptr;
 };

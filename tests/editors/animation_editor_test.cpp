@@ -26,7 +26,7 @@ TEST_F(EditorTest, OpensTheChosenFileIntoAStillFigureThatCollidesWithNothing) {
     ASSERT_EQ(editor->animation, &editor->skeleton->animations.front());
     EXPECT_EQ(editor->animation->keys.size(), 3u);
     EXPECT_EQ(editor->animation->keys[2].pose.ffoot, fixture.keys[2].pose.ffoot);
-    EXPECT_EQ(dialogs.log, std::vector<std::string>{"open ANM files (*.anm) *.anm"});
+    EXPECT_EQ(dialogs->prompts, std::vector<std::string>{"Open ANM files (*.anm) *.anm"});
     EXPECT_EQ(editor->keyIndex, 0);
     EXPECT_EQ(editor->valueIndex, 0);
     EXPECT_FALSE(editor->bmoveAll);
@@ -73,11 +73,12 @@ TEST_F(EditorTest, TextBoxesChooseTheKeyAndTheChannelWithinTheirRanges) {
         auto editor = Open(Numbered(5));
         editor->keyIndex = 1;  // every answer replaces what was chosen before
         editor->valueIndex = 1;
-        dialogs.log.clear();
-        dialogs.textAnswers.push_back(row.answer);
+        dialogs->prompts.clear();
+        if (row.answer) dialogs->Type(*row.answer);
+        else dialogs->Cancel();
         Press(*editor, row.key);
         const std::string caption = row.key == ANIMKEY_S ? "AnimKeyFrame" : "BodyPart (0-11)";
-        EXPECT_EQ(dialogs.log, std::vector<std::string>{"text " + caption + " [] 16"});
+        EXPECT_EQ(dialogs->prompts, std::vector<std::string>{"text " + caption + " [] 16"});
         EXPECT_EQ(editor->keyIndex, row.key == ANIMKEY_S ? row.expectedKey : 1);
         EXPECT_EQ(editor->valueIndex, row.key == ANIMKEY_B ? row.expectedValue : 1);
     }
