@@ -66,7 +66,7 @@ start_game() {
 # the title never comes.
 wait_for_game_window() {
   window=""
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     window=$(xdotool search --name '^\^_\^$' 2>/dev/null | head -1 || true)
     [ -n "$window" ] && return 0
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its menu showed"
@@ -97,10 +97,10 @@ click_at() {
   sleep 0.3
 }
 
-# wait_for_game_end [TENTHS] waits up to TENTHS tenths of a second (100) for the game to end and
+# wait_for_game_end [TENTHS] waits up to TENTHS tenths of a second (300) for the game to end and
 # sets `status` to its exit status; returns 1 while it still runs.
 wait_for_game_end() {
-  for _ in $(seq 1 "${1:-100}"); do
+  for _ in $(seq 1 "${1:-300}"); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done

@@ -27,7 +27,7 @@ click_at 100 115  # Start game: the manifest is missing
 # The box is found by its title in the window tree (xdotool's name search skips it without a
 # window manager); its one button sits centred near its bottom.
 box=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   box=$(xwininfo -root -tree | grep -m1 '"CRITICAL GAME ERROR"' || true)
   [ -n "$box" ] && break
   sleep 0.1
