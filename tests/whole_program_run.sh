@@ -54,25 +54,34 @@ link_entries() {
 # write_config FULLSCREEN writes a 640 x 480 "config.cfg" into the current directory.
 write_config() { printf '[Renderer]\nWidth=640\nHeight=480\nFullscreen=%s\n' "$1" >config.cfg; }
 
-# start_game [NAME=VALUE...] starts the game in the current directory, with the variables given.
+# start_game [ARGS...] starts the game in the current directory with the arguments given.
 # The child's leak report is not wanted here (the test binaries check leaks); OpenAL plays into its
 # null device, as a machine without a sound card would otherwise stop at the "no sound" box.
 start_game() {
-  ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null env "$@" "$game" >"$work/game.log" 2>&1 &
+  ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null "$game" "$@" >"$work/game.log" 2>&1 &
   game_pid=$!
+}
+
+# find_window TITLE prints the id of the first window whose name matches TITLE (a regular
+# expression) within a minute, nothing when it never comes or the game ends first.
+find_window() {
+  local title=$1 found=""
+  for _ in $(seq 1 600); do
+    found=$(xdotool search --name "$title" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$found"
 }
 
 # Sets `window` to the game window once it has its final title; fails if the game ends first or
 # the title never comes.
 wait_for_game_window() {
-  window=""
-  for _ in $(seq 1 600); do
-    window=$(xdotool search --name '^\^_\^$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its menu showed"
-    sleep 0.1
-  done
-  fail "the game window never reached its final title"
+  window=$(find_window '^\^_\^$')
+  [ -z "$window" ] || return 0
+  if kill -0 "$game_pid" 2>/dev/null; then fail "the game window never reached its final title"; fi
+  fail "the game ended before its menu showed"
 }
 
 focus_game_window() {

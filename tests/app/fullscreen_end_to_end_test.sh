@@ -9,24 +9,10 @@
 set -euo pipefail
 game=$1
 data=$2
-source "$(dirname "$0")/../private_x_server.sh"
+source "$(dirname "$0")/../whole_program_run.sh"
+require_tools xdotool convert
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-stop_all() {
-  # SIGKILL: SDL turns SIGTERM into a quit event, which a process inside a modal box never reads.
-  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  game_pid=""
-  xvfb_pid=""
-}
-trap 'stop_all; rm -rf "$work"' EXIT
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps installs it)"; exit 1; }
-command -v convert >/dev/null || { echo "ImageMagick is missing (scripts/install-deps installs it)"; exit 1; }
-
-mkdir "$work/run"
-for entry in "$data"/*; do ln -s "$entry" "$work/run/$(basename "$entry")"; done
+link_entries "$data" "$work/run"
 cd "$work/run"
 
 fail() { echo "$screen: $1"; cat "$work/game.log"; exit 1; }
@@ -37,20 +23,9 @@ run_on_screen() {
   screen=$1
   local width=${screen%x*} height=${screen#*x}
   start_private_x_server "$work/xvfb.log" "$screen" || exit $?
-  printf '[Renderer]\nWidth=640\nHeight=480\nFullscreen=1\n' >config.cfg
-  # OpenAL plays into its null device, as a machine without a sound card would otherwise stop at
-  # the "no sound" box; the child's leak report is not wanted here.
-  ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null "$game" >"$work/game.log" 2>&1 &
-  game_pid=$!
-
-  local window=""
-  for _ in $(seq 1 200); do
-    window=$(xdotool search --name '^\^_\^$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its menu showed"
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "the game window never reached its final title"
+  write_config 1
+  start_game
+  wait_for_game_window
   sleep 0.5
 
   local info
@@ -98,17 +73,10 @@ run_on_screen() {
   xdotool mousedown 1
   sleep 0.1
   xdotool mouseup 1
-  for _ in $(seq 1 300); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after a click on Quit at ($x, $y)"
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
+  wait_for_game_end 300 || fail "the game did not end after a click on Quit at ($x, $y)"
   [ "$status" -eq 0 ] || fail "the game ended with status $status"
   echo "$screen: window over the screen, picture at $left,$top size ${pw}x$ph, Quit clicked"
-  stop_all
+  stop_game_and_x_server
 }
 
 run_on_screen 1024x768

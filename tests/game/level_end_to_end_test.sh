@@ -21,7 +21,7 @@ link_entries "$data" "$work/run"
 cd "$work/run"
 write_config 0
 # Every message box goes to stderr as "[caption] text": the run fails on any such line.
-start_game GAME_HEADLESS_DIALOGS=1
+GAME_HEADLESS_DIALOGS=1 start_game
 wait_for_game_window
 focus_game_window
 

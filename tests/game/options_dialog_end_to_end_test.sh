@@ -7,46 +7,15 @@
 set -euo pipefail
 game=$1
 data=$2
-source "$(dirname "$0")/../private_x_server.sh"
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  # SIGKILL: a process inside a modal box reads no quit.
-  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../whole_program_run.sh"
 
 start_private_x_server "$work/xvfb.log" || exit $?
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps installs it)"; exit 1; }
+require_tools xdotool
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
-mkdir "$work/run"
-for entry in "$data"/*; do
-  [ "$(basename "$entry")" = config.cfg ] || ln -s "$entry" "$work/run/$(basename "$entry")"
-done
+link_entries "$data" "$work/run" config.cfg
 cd "$work/run"
 
-start_game() {
-  # The child's leak report is not wanted here (the test binaries check leaks); OpenAL plays into
-  # its null device.
-  ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null "$game" -optwin >"$work/game.log" 2>&1 &
-  game_pid=$!
-}
-find_window() {
-  local name=$1 found=""
-  for _ in $(seq 1 200); do
-    found=$(xdotool search --name "$name" 2>/dev/null | head -1 || true)
-    [ -n "$found" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "$found"
-}
-fail() { echo "$1"; cat "$work/game.log"; exit 1; }
 # The window's controls sit at twice their dialog-unit rectangles; a click goes to the middle.
 click_control() {  # x y width height, in dialog units
   xdotool mousemove --window "$options" $(($1 * 2 + $3)) $(($2 * 2 + $4))
@@ -62,19 +31,10 @@ type_into() {  # x y width height text
   xdotool type --delay 50 "$5"
   sleep 0.2
 }
-wait_for_end() {
-  for _ in $(seq 1 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-  status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-}
+wait_for_end() { wait_for_game_end || fail "the game did not end"; }
 
 # First start: the window appears with the defaults already written.
-start_game
+start_game -optwin
 options=$(find_window '^Options$')
 [ -n "$options" ] || fail "the Options window never appeared"
 sleep 0.5
@@ -115,7 +75,7 @@ wait_for_end
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 
 # Second start: Escape leaves before any game window exists.
-start_game
+start_game -optwin
 options=$(find_window '^Options$')
 [ -n "$options" ] || fail "the Options window did not appear on the second start"
 sleep 0.5
