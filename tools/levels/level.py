@@ -271,6 +271,16 @@ SKY = "level/tex/night_sky.png"
 BEAM = "level/tex/steel_beam.png"
 
 
+DEPTH = 1000   # the ground and the level's edges reach this far down, out of any view
+EDGE = 400     # the end walls' thickness: no view looks past them
+
+
+def ground(level, x0, x1, top, texture):
+    """The floor from x0 to x1: a surface strip of `texture` over earth down to DEPTH."""
+    level.rect(x0, top, x1, top + 40, texture, SOLID)
+    level.rect(x0, top + 40, x1, DEPTH, STONE, SOLID)
+
+
 def loose_crate(level, x, floor, size=40):
     """A crate the physics world moves: pushed, shot or dived into."""
     level.rect(x, floor - size, x + size, floor, CRATE, RIGID, fit="xy")

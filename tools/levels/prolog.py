@@ -4,7 +4,8 @@ a crate, a ladder leads to a catwalk, and a boarded-up door opens on the way out
 
 import stations as st
 from level import (ALPHA_BLEND, ALPHA_TEST, BEAM, BOARDS, BREAKABLE, BRICKS, CONCRETE, CRATE, FENCE, GLASS, METAL,
-                   PISTOL, SILENCED_PISTOL, SMG, SOLID, STONE, Level, loose_crate)
+                   PISTOL, SILENCED_PISTOL, SMG, SOLID, STONE, EDGE, Level, ground,
+                   loose_crate)
 
 G = 500
 TOP = -400        # the underside of the level's top edge: the open sky reaches up to it
@@ -33,7 +34,7 @@ def build():
     right = 2700
     # What is seen behind the street and the yard: the house across the street, the yard's wall,
     # the gate posts and the open gate; the sky is the night background.
-    lv.rect(0, 180, 460, G, BRICKS)
+    lv.rect(0, 260, 460, G, BRICKS)
     lv.rect(460, 300, 2200, G, CONCRETE)
     lv.rect(460, 240, 480, G, STONE)
     lv.rect(560, 240, 580, G, STONE)
@@ -42,10 +43,10 @@ def build():
     lv.rect(2240, ROOF, right, G, BRICKS)                         # inside the exit building
     lv.rect(2400, 260, 2528, 388, GLASS, ALPHA_BLEND, fit="xy")
     # Shell: ground, the level's edges, the exit building.
-    lv.rect(-40, G, right + 40, 640, STONE, SOLID)
-    lv.rect(-40, TOP - 40, 0, G, STONE, SOLID)
-    lv.rect(right, TOP - 40, right + 40, G, BRICKS, SOLID)
-    lv.rect(0, TOP - 40, right, TOP, BEAM, SOLID)
+    ground(lv, -EDGE, right + EDGE, G, STONE)
+    lv.rect(-EDGE, TOP, 0, G, STONE, SOLID)
+    lv.rect(right, TOP, right + EDGE, G, BRICKS, SOLID)
+    lv.rect(-EDGE, TOP - 40, right + EDGE, TOP, BEAM, SOLID)
     lv.rect(2200, ROOF - 40, right, ROOF, BEAM, SOLID)            # roof
     lv.rect(2200, ROOF, 2240, 400, BRICKS, SOLID)                 # the wall over the door
     lv.rect(2212, 400, 2228, G, BOARDS, SOLID | BREAKABLE)        # the boarded-up door

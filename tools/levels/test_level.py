@@ -4,7 +4,8 @@ exit), then an annex with the remaining block kinds past the exit."""
 
 import stations as st
 from level import (ALPHA_BLEND, ALPHA_TEST, BEAM, BOARDS, BREAKABLE, BRICKS, CONCRETE, CRATE, FENCE, GLASS, METAL,
-                   PISTOL, SMG, SOLID, STONE, Level, loose_crate)
+                   PISTOL, SMG, SOLID, STONE, DEPTH, EDGE, Level, ground,
+                   loose_crate)
 
 G = 500          # the floor
 CEILING = 140    # the ceiling's underside
@@ -31,13 +32,14 @@ def build():
     lv.rect(1300, G, 1400, 600, CONCRETE)                         # the pit's walls
     lv.rect(1480, 400, 1640, G, FENCE, ALPHA_BLEND | ALPHA_TEST)
     # Shell: floor with a pit under cracked boards, end walls, ceiling.
-    lv.rect(-40, G, 1300, 640, METAL, SOLID)
-    lv.rect(1300, 600, 1400, 640, STONE, SOLID)
-    lv.rect(1400, G, right + 40, 640, METAL, SOLID)
+    ground(lv, -EDGE, 1300, G, METAL)
+    lv.rect(1300, 600, 1400, DEPTH, STONE, SOLID)
+    ground(lv, 1400, right + EDGE, G, METAL)
     lv.rect(1300, G, 1400, G + 16, BOARDS, SOLID | BREAKABLE)
-    lv.rect(-40, CEILING - 40, 0, 640, STONE, SOLID)
-    lv.rect(right, CEILING - 40, right + 40, 640, STONE, SOLID)
-    lv.rect(0, CEILING - 40, right, CEILING, BEAM, SOLID)
+    lv.rect(-EDGE, CEILING, 0, G, STONE, SOLID)
+    lv.rect(right, CEILING, right + EDGE, G, STONE, SOLID)
+    lv.rect(-EDGE, CEILING - 40, right + EDGE, CEILING, BEAM, SOLID)
+    lv.rect(-EDGE, CEILING - EDGE, right + EDGE, CEILING - 40, CONCRETE, SOLID)
 
     # The course.
     lv.player(SPAWN_X, G - 32)

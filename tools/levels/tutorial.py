@@ -5,7 +5,8 @@ and grab, one to punch, and the exit."""
 
 import stations as st
 from level import (ALPHA_BLEND, ALPHA_TEST, BEAM, BOARDS, BREAKABLE, BRICKS, CONCRETE, FENCE, GLASS, METAL, PISTOL,
-                   SMG, SOLID, STONE, Level, loose_crate)
+                   SMG, SOLID, STONE, DEPTH, EDGE, Level, ground,
+                   loose_crate)
 
 G = 500
 CEILING = 0
@@ -35,14 +36,15 @@ def build():
     lv.rect(3540, 244, 3860, G, FENCE, ALPHA_BLEND | ALPHA_TEST)
     lv.rect(3900, G, 4050, PIT_FLOOR, CONCRETE)                   # the pit's walls
     # Shell: floor with the pit, ceiling, end walls.
-    lv.rect(-40, G, 3900, 640, METAL, SOLID)
-    lv.rect(3900, PIT_FLOOR, 4050, 640, STONE, SOLID)
-    st.ledge(lv, 4050, 4150, PIT_FLOOR, PIT_FLOOR - G, METAL, bottom=640)   # the climb out of the pit
-    lv.rect(4150, G, RIGHT + 40, 640, METAL, SOLID)
+    ground(lv, -EDGE, 3900, G, METAL)
+    lv.rect(3900, PIT_FLOOR, 4050, DEPTH, STONE, SOLID)
+    st.ledge(lv, 4050, 4150, PIT_FLOOR, PIT_FLOOR - G, METAL, bottom=DEPTH)  # the climb out of the pit
+    ground(lv, 4150, RIGHT + EDGE, G, METAL)
     lv.rect(3900, G, 4050, G + 16, BOARDS, SOLID | BREAKABLE)
-    lv.rect(-40, CEILING - 40, RIGHT + 40, CEILING, BEAM, SOLID)
-    lv.rect(-40, CEILING, 0, G, STONE, SOLID)
-    lv.rect(RIGHT, CEILING, RIGHT + 40, G, STONE, SOLID)
+    lv.rect(-EDGE, CEILING - 40, RIGHT + EDGE, CEILING, BEAM, SOLID)
+    lv.rect(-EDGE, CEILING - EDGE, RIGHT + EDGE, CEILING - 40, CONCRETE, SOLID)
+    lv.rect(-EDGE, CEILING, 0, G, STONE, SOLID)
+    lv.rect(RIGHT, CEILING, RIGHT + EDGE, G, STONE, SOLID)
 
     # Arrival.
     lv.player(60, G - 32)
