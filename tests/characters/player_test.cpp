@@ -309,7 +309,7 @@ TEST(Player, CrouchPressedInTheAirRollsOnLanding) {
     w.Tick();
     EXPECT_NEAR(p.body->GetLinearVelocity().x, 1.2f, 1e-4f);
     ASSERT_TRUE(w.TickUntil([&] {
-        if (p.action == ACTION_ROLL) EXPECT_NEAR(p.body->GetLinearVelocity().x, 1.2f, 1e-4f) << w.ticks;
+        if (p.action == ACTION_ROLL) { EXPECT_NEAR(p.body->GetLinearVelocity().x, 1.2f, 1e-4f) << w.ticks; }
         return p.action != ACTION_ROLL;
     }, 400));
     EXPECT_NEAR(w.GameTime() - start, 0.65, 0.02);

@@ -60,7 +60,7 @@ TEST_F(EditorTest, AFileWithoutKeyFramesIsRefusedWithAMessageAndTheMenu) {
         Tick(*editor, {ANIMKEY_P, ANIMKEY_BRACKET_LEFT, KEY_MOUSE_RIGHT}, 5);
         editor->Draw();
         editor->DrawOverlay();
-        if (row.text) EXPECT_EQ(ReadWhole(path), *row.text) << "the refused file stays as it was";
+        if (row.text) { EXPECT_EQ(ReadWhole(path), *row.text) << "the refused file stays as it was"; }
     }
 }
 

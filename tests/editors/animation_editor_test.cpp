@@ -160,8 +160,9 @@ TEST_F(EditorTest, ARightDragChangesTheValueBySignedSquareMotion) {
         const Animation fresh = Numbered(3);
         for (int k = 0; k < 3; ++k)
             for (int c = 0; c < POSE_CHANNELS; ++c)
-                if (k != 1 || c != 4)
+                if (k != 1 || c != 4) {
                     EXPECT_EQ(editor->animation->keys[k].pose.*POSE_CHANNEL[c], fresh.keys[k].pose.*POSE_CHANNEL[c]);
+                }
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(EditorTest, TheOverlayNamesKeyChannelValueAndBothToggles) {
     EXPECT_EQ(editor->OverlayText().channel, "ffoot");
     {
         CommaDecimalLocale comma;
-        if (comma.active()) EXPECT_EQ(editor->OverlayText().status, "1|13|1.140000|bmove_all:true|fmove_all:false");
+        if (comma.active()) { EXPECT_EQ(editor->OverlayText().status, "1|13|1.140000|bmove_all:true|fmove_all:false"); }
     }
     const char* names[] = {"xpos", "ypos", "head", "torso", "buarm", "fuarm", "blarm",
                            "flarm", "buleg", "fuleg", "blleg", "flleg", "bfoot", "ffoot"};

@@ -57,7 +57,7 @@ TEST(MapEditorGrid, SnapsHalvesAwayFromZeroAndOnlyWithAPositiveStep) {
     for (const Step& s : steps) {
         float step = -1;
         EXPECT_EQ(ReadGridStep(s.text, step), s.usable) << s.text;
-        if (s.usable) EXPECT_EQ(step, s.step) << s.text;
+        if (s.usable) { EXPECT_EQ(step, s.step) << s.text; }
     }
 }
 

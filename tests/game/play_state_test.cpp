@@ -177,7 +177,7 @@ TEST_F(PlayStateTest, EndKeysWaitOneSecondThenEnterRestartsAndAnyOtherKeyExits) 
             }
             Tick(*state);
             ++waited;
-            if (state->mission->endTimer > 0) ASSERT_FALSE(app().stateChangePending) << waited;
+            if (state->mission->endTimer > 0) { ASSERT_FALSE(app().stateChangePending) << waited; }
         }
         EXPECT_NEAR(waited, 120, 2);
         if (row.press == ENTER_HELD) {
@@ -232,7 +232,7 @@ TEST(MissionHealthBar, HeightAndRedForAnyHealth) {
     for (const auto& row : rows) {
         const HealthBar bar = MissionHealthBar(row.health);
         EXPECT_FLOAT_EQ(bar.height, row.height) << row.health;
-        if (row.health != 1e30f) EXPECT_EQ(bar.colour >> 16 & 0xFF, row.red) << row.health;
+        if (row.health != 1e30f) { EXPECT_EQ(bar.colour >> 16 & 0xFF, row.red) << row.health; }
         EXPECT_EQ(bar.colour & 0xFF00FFFF, 0xFF009059u) << row.health;
     }
 }

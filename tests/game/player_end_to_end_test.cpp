@@ -274,7 +274,7 @@ TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
     EXPECT_NE(dynamic_cast<MainMenuState*>(app.currentState.get()), nullptr);
     EXPECT_EQ(app.timeScale, 1.0);
     for (const auto& sound : app.sound->Sounds())
-        if (sound->loaded) EXPECT_EQ(sound->GetVoiceFrequency(), sound->baseFrequency);
+        if (sound->loaded) { EXPECT_EQ(sound->GetVoiceFrequency(), sound->baseFrequency); }
     app.loopObserver = nullptr;
     app.EndRun();
 }
