@@ -86,6 +86,9 @@ public:
     void TaskRush();
     void TaskAttack();
     void TaskAttackSeen();
+    // The attack tasks' common end: fire when the shot can hit (cooldown in game seconds), else
+    // walk on; reposition once the combat timer is below repositionBelow, patrol when it runs out.
+    void FireOrCloseIn(bool canHit, float cooldown, float repositionBelow);
     void TaskTimed();
     void TaskResumeAttack();
     void MoveAhead(float speed);

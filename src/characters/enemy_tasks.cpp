@@ -209,20 +209,8 @@ void Enemy::TaskAttack() {
     const bool clear = !FirstBodyHitBySegment(world, collision::GROUP_ENEMY, enemy::SIGHT_MASK, line) ||
                        !FirstBodyHitBySegment(world, collision::GROUP_NEVER_TOUCH, enemy::SIGHT_MASK, line);
     if (combatTimer > 0.0f) combatTimer -= t;
-    if (clear) {
-        if (fireCooldown <= 0.0f) {
-            // Bare hands pull nothing.
-            inventory->PullTrigger();
-            fireCooldown = 0.1f;
-        }
-    } else if (!repositioning) {
-        MoveAhead(1.2f);
-    }
-    if (combatTimer < 7.0f && repositioning != 1) SetRepositioning(1);
-    if (combatTimer <= 0.0f) {
-        SetRepositioning(0);
-        task = &Enemy::TaskPatrol;
-    }
+    // Bare hands pull nothing.
+    FireOrCloseIn(clear, 0.1f, 7.0f);
 }
 
 void Enemy::TaskAttackSeen() {
@@ -245,15 +233,19 @@ void Enemy::TaskAttackSeen() {
     const bool clear = LineClear(visionShapes, visionShapeCount, line);
     if (combatTimer > 0.0f) combatTimer -= t;
     const bool onTarget = !targetShape || targetShape->TestPoint(targetShape->GetBody()->GetXForm(), targetPoint);
-    if (clear && onTarget) {
+    FireOrCloseIn(clear && onTarget, 0.2f, 8.0f);
+}
+
+void Enemy::FireOrCloseIn(bool canHit, float cooldown, float repositionBelow) {
+    if (canHit) {
         if (fireCooldown <= 0.0f) {
             inventory->PullTrigger();
-            fireCooldown = 0.2f;
+            fireCooldown = cooldown;
         }
     } else if (!repositioning) {
         MoveAhead(1.2f);
     }
-    if (combatTimer < 8.0f && repositioning != 1) SetRepositioning(1);
+    if (combatTimer < repositionBelow && repositioning != 1) SetRepositioning(1);
     if (combatTimer <= 0.0f) {
         SetRepositioning(0);
         task = &Enemy::TaskPatrol;
