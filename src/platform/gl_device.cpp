@@ -80,6 +80,7 @@ DeviceResult GlDevice::Init(const PresentParameters& params) {
 
     for (int alphaTest : {0, 1})
         if (!programs_[alphaTest].Create(alphaTest != 0)) return D3DERR_NOTAVAILABLE;
+    if (!presentProgram_.Create()) return D3DERR_NOTAVAILABLE;
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -117,6 +118,7 @@ GlDevice::~GlDevice() {
     if (sampler_) glDeleteSamplers(1, &sampler_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     for (GlShaderProgram& program : programs_) program.Destroy();
+    presentProgram_.Destroy();
     SDL_GL_MakeCurrent(window_->GetSdlWindow(), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
@@ -242,17 +244,20 @@ DeviceResult GlDevice::Present() {
         y1 = drawableH - picture.top;
     }
     applied_.valid = false;
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->framebuffer_);
-    // The back buffer's first row is the picture's top: flip it onto the window.
-    glBlitFramebuffer(0, 0, w, h, x0, y1, x1, y0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Only bars need clearing: the picture covers the rest.
+    if (x0 > 0 || y0 > 0 || x1 < drawableW || y1 < drawableH) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // The back buffer's first row is the picture's top: the program mirrors it onto the window.
+    presentProgram_.Draw(backBufferTexture_, w, h, x0, y0, x1, y1);
+    glBindSampler(0, sampler_);
     SDL_GL_SwapWindow(sdlWindow);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Scissor and write mask are applied again at the next draw.
+    // Every state the present changed is applied again at the next draw.
     BindTarget(state_);
     return D3D_OK;
 }

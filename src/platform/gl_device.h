@@ -10,6 +10,7 @@
 #include "platform/device_types.h"
 #include "platform/gl_draw_batch.h"
 #include "platform/gl_resources.h"
+#include "platform/gl_present_program.h"
 #include "platform/gl_shader_program.h"
 #include "platform/matrix.h"
 #include "platform/rect.h"
@@ -164,6 +165,7 @@ private:
     // Indexed by whether the draw's alpha test can drop a fragment: the program for draws whose
     // test cannot has no discard, so llvmpipe tests depth before shading them.
     GlShaderProgram programs_[2];
+    GlPresentProgram presentProgram_;
     unsigned vertexArray_ = 0, sampler_ = 0;
     unsigned streamBuffer_ = 0;
     uint32_t streamCapacity_ = 0, streamUsed_ = 0;
