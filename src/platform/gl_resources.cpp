@@ -33,6 +33,15 @@ void GlTexture::UnlockRect() {
     if (!(usage_ & D3DUSAGE_RENDERTARGET)) Upload(pixels_.data());
 }
 
+void GlTexture::Upload(std::vector<uint32_t>&& pixels) {
+    if (usage_ & D3DUSAGE_RENDERTARGET || pixels.size() != size_t(width_) * height_) {
+        Upload(pixels.data());
+        return;
+    }
+    pixels_ = std::move(pixels);
+    Upload(pixels_.data());
+}
+
 void GlTexture::Upload(const uint32_t* pixels) {
     // Draws held before the new picture read the old one.
     if (device_) device_->Flush();

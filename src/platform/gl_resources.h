@@ -60,6 +60,8 @@ public:
 
     // Replaces level 0 with `pixels` (width x height ARGB words, top row first).
     void Upload(const uint32_t* pixels);
+    // The same, keeping the vector itself as the texture's copy of level 0 instead of copying it.
+    void Upload(std::vector<uint32_t>&& pixels);
 
 private:
     friend class GlDevice;

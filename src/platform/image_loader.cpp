@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/data_file.h"
 #include "platform/image_decoders.h"
@@ -84,7 +85,8 @@ bool PrepareTextureImage(const uint8_t* data, size_t size, uint32_t colorKey, Im
     Image decoded;
     if (!DecodeImage(data, size, decoded)) return false;
     if (colorKey != 0) ApplyColorKey(decoded, colorKey);
-    out = ResampleToPowerOfTwo(decoded);
+    const bool powerOfTwo = NextPowerOfTwo(decoded.width) == decoded.width && NextPowerOfTwo(decoded.height) == decoded.height;
+    out = powerOfTwo ? std::move(decoded) : ResampleToPowerOfTwo(decoded);
     return true;
 }
 

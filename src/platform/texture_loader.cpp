@@ -1,5 +1,6 @@
 #include "platform/texture_loader.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/gl_device.h"
@@ -12,6 +13,13 @@ std::unique_ptr<GlTexture> CreateTextureFromImage(GlDevice& device, const Image&
     return texture;
 }
 
+std::unique_ptr<GlTexture> CreateTextureFromImage(GlDevice& device, Image&& image, uint32_t mipLevels,
+                                                  DeviceResult& result) {
+    auto texture = device.CreateTexture(image.width, image.height, mipLevels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, result);
+    if (texture) texture->Upload(std::move(image.pixels));
+    return texture;
+}
+
 std::unique_ptr<GlTexture> CreateTextureFromFileEx(GlDevice& device, const std::string& path, uint32_t mipLevels,
                                                    uint32_t colorKey, DeviceResult& result) {
     std::vector<uint8_t> bytes;
@@ -20,5 +28,5 @@ std::unique_ptr<GlTexture> CreateTextureFromFileEx(GlDevice& device, const std::
         result = D3DERR_INVALIDCALL;
         return nullptr;
     }
-    return CreateTextureFromImage(device, image, mipLevels, result);
+    return CreateTextureFromImage(device, std::move(image), mipLevels, result);
 }

@@ -19,3 +19,6 @@ std::unique_ptr<GlTexture> CreateTextureFromFileEx(GlDevice& device, const std::
 // A texture of the picture's own size holding it.
 std::unique_ptr<GlTexture> CreateTextureFromImage(GlDevice& device, const Image& image, uint32_t mipLevels,
                                                   DeviceResult& result);
+// The same, taking the image's pixels as the texture's own copy (the image is left empty).
+std::unique_ptr<GlTexture> CreateTextureFromImage(GlDevice& device, Image&& image, uint32_t mipLevels,
+                                                  DeviceResult& result);
