@@ -12,6 +12,8 @@
 #include "input/input_system.h"
 #include "physics/physics_world.h"
 #include "platform/fatal_error.h"
+#include "platform/image_loader.h"
+#include "platform/image_prefetch.h"
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/sound_device.h"
@@ -35,6 +37,10 @@ Application::Application(ApplicationOptions options)
     const bool use32Bit = configFile.ReadInt("Renderer", "Use32Bit", "1") != 0;
     const bool vsync = configFile.ReadInt("Renderer", "VSync", "0") != 0;
 
+    // The first screen's pictures decode on a thread of their own meanwhile.
+    if (!options.firstScreenImages.empty())
+        imagePrefetch_ = std::make_unique<ImagePrefetch>(std::move(options.firstScreenImages), COLOR_KEY_MAGENTA);
+
     // The window, one pixel wider and taller than the back buffer.
     window = std::make_unique<MainWindow>();
     if (!window->Create(IntRect{-1, -1, width, height}, fullscreen)) {
@@ -45,6 +51,7 @@ Application::Application(ApplicationOptions options)
     // The renderer.
     RendererConfig config;
     config.window = window.get();
+    config.imagePrefetch = imagePrefetch_.get();
     config.width = static_cast<uint32_t>(width);
     config.height = static_cast<uint32_t>(height);
     config.refreshRate = static_cast<uint32_t>(refreshRate);
@@ -91,6 +98,9 @@ Application::Application(ApplicationOptions options)
     // The first screen.
     window->SetTitle("Game ready");
     CreateState(STATE_MAIN_MENU);
+    // What the first screen did not take is of no more use.
+    renderer->SetImagePrefetch(nullptr);
+    imagePrefetch_.reset();
     window->SetTitle("^_^");
 }
 

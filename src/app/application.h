@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/game_state.h"
 #include "platform/clock.h"
@@ -14,6 +15,7 @@
 class ConfigFile;
 class GuiManager;
 class GuiPanel;
+class ImagePrefetch;
 class InputSystem;
 class MainWindow;
 class PhysicsWorld;
@@ -55,6 +57,9 @@ struct ApplicationOptions {
     Clock* clock = nullptr;  // none: the monotonic clock
     // The sound output (tests play into memory); none: the default output.
     std::function<std::unique_ptr<SoundDevice>()> soundDevice;
+    // Picture files of the first screen, decoded on a second thread while the window and the
+    // renderer start.
+    std::vector<std::string> firstScreenImages;
 };
 
 // The root of the program and the context every state and entity receives: it owns the window
@@ -149,6 +154,7 @@ private:
     void RunTick();
 
     StateFactory stateFactory_;
+    std::unique_ptr<ImagePrefetch> imagePrefetch_;
 };
 
 // The shared-settings form of an object's address (the "EntityManager" setting): decimal text,

@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/process_entry.h"
 #include "game/state_factory.h"
+#include "menus/main_menu_state.h"
 #include "platform/display_modes.h"
 #include "platform/gtk_options_dialog_view.h"
 #include "platform/main_window.h"
@@ -33,6 +34,7 @@ void InstallAutoQuit(Application& app) {
 void RunGame() {
     ApplicationOptions options;
     options.stateFactory = CreateGameState;
+    options.firstScreenImages = {MENU_LOGO_IMAGE};
     auto app = std::make_unique<Application>(std::move(options));
     InstallAutoQuit(*app);
     app->Run();

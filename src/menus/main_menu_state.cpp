@@ -67,7 +67,7 @@ void MainMenuState::BuildGui() {
 
 void MainMenuState::BuildTitle() {
     root = gui_.Add<GuiPanel>(0, 0, 640, 480, "", nullptr, this);
-    root->SetProperty(WIDGET_PROP_IMAGE, "gui/logo_menu.png");
+    root->SetProperty(WIDGET_PROP_IMAGE, MENU_LOGO_IMAGE);
     gameButton = Button(245, 150, 150, 60, "Game", root);
     optionsButton = Button(245, 250, 150, 60, "Options", root);
     quitButton = Button(245, 350, 150, 60, "Quit", root);

@@ -12,6 +12,10 @@ class GuiPanel;
 class GuiSlider;
 class Widget;
 
+// The full-screen picture behind the menu: the largest file the first screen reads, so the start
+// decodes it ahead while the window and the renderer are made.
+inline constexpr const char* MENU_LOGO_IMAGE = "gui/logo_menu.png";
+
 // State 0, the first screen and the one every other state returns to: the full-screen logo with
 // Game, Options and Quit; the options column with the graphics, sound and controls pages and the
 // two editors; the game page that starts the level or the tutorial. Made entirely of widgets,

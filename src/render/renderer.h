@@ -17,6 +17,7 @@
 class FrameTimer;
 class GlDevice;
 class GlSurface;
+class ImagePrefetch;
 class MainWindow;
 
 enum RendererFlags : uint32_t {
@@ -31,6 +32,9 @@ struct RendererConfig {
     uint32_t height = 480;
     uint32_t refreshRate = 60;
     uint32_t flags = 0;
+    // Pictures being decoded ahead (the first screen's); a texture of one of them takes it from
+    // there instead of reading the file. Optional, and dropped with SetImagePrefetch(nullptr).
+    ImagePrefetch* imagePrefetch = nullptr;
 };
 
 enum CameraMode {
@@ -113,6 +117,7 @@ public:
     bool IsDeviceLost() const { return lost_; }
     IntRect GetClientRect() const { return clientRect_; }
     const RendererConfig& GetConfig() const { return config_; }
+    void SetImagePrefetch(ImagePrefetch* prefetch) { config_.imagePrefetch = prefetch; }
 
     // The resource cache.
     RenderResource* FindResource(const RenderResource& key, ResourceKind kind) const;

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/fatal_error.h"
 #include "platform/frame_timer.h"
 #include "platform/gl_device.h"
 #include "platform/image_loader.h"
+#include "platform/image_prefetch.h"
 #include "platform/texture_loader.h"
 #include "render/font.h"
 #include "render/renderer.h"
@@ -84,11 +86,17 @@ void Renderer::CreateResource(RenderResource* record) {
     DeviceResult result = D3D_OK;
     char text[160];
     switch (record->kind) {
-    case RESOURCE_TEXTURE:
-        record->texture = record->pixels ? CreateTextureFromImage(*device_, *record->pixels, 0, result)
-                                         : CreateTextureFromFileEx(*device_, record->name, 0, COLOR_KEY_MAGENTA, result);
+    case RESOURCE_TEXTURE: {
+        Image prefetched;
+        if (record->pixels)
+            record->texture = CreateTextureFromImage(*device_, *record->pixels, 0, result);
+        else if (config_.imagePrefetch && config_.imagePrefetch->Take(record->name, COLOR_KEY_MAGENTA, prefetched))
+            record->texture = CreateTextureFromImage(*device_, std::move(prefetched), 0, result);
+        else
+            record->texture = CreateTextureFromFileEx(*device_, record->name, 0, COLOR_KEY_MAGENTA, result);
         if (!record->texture) ShowFatalError(window_, "Failed creating '" + record->name + "' texture");
         break;
+    }
     case RESOURCE_FONT:
         record->font = std::make_unique<Font>(record->fontKey.metricsPath, device_.get(), record->fontKey.imagePath,
                                               record->fontKey.scale);
