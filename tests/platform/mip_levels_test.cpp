@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 TEST(MipLevels, EachTexelIsTheRoundedMeanOfItsBlockRowsFirst) {
     struct Case {
         std::vector<uint32_t> source;
@@ -23,5 +25,26 @@ TEST(MipLevels, EachTexelIsTheRoundedMeanOfItsBlockRowsFirst) {
         std::vector<uint32_t> out;
         HalveMipLevel(c.source.data(), c.width, c.height, out);
         EXPECT_EQ(out, c.expected) << c.width << " x " << c.height;
+    }
+}
+
+TEST(MipLevels, EveryChannelOfRandomTexelsIsRoundedOnItsOwn) {
+    // Channels near 255 are where a sum could spill into the next channel.
+    std::mt19937 random(11);
+    std::vector<uint32_t> source(16 * 8);
+    for (uint32_t& texel : source) texel = random() | (random() % 4 == 0 ? 0xFFFFFFFFu : 0u);
+    std::vector<uint32_t> out;
+    HalveMipLevel(source.data(), 16, 8, out);
+    ASSERT_EQ(out.size(), 8u * 4u);
+    for (uint32_t y = 0; y < 4; ++y) {
+        for (uint32_t x = 0; x < 8; ++x) {
+            const uint32_t a = source[2 * y * 16 + 2 * x], b = source[2 * y * 16 + 2 * x + 1];
+            const uint32_t c = source[(2 * y + 1) * 16 + 2 * x], d = source[(2 * y + 1) * 16 + 2 * x + 1];
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t top = ((a >> shift & 0xFF) + (b >> shift & 0xFF) + 1) / 2;
+                const uint32_t bottom = ((c >> shift & 0xFF) + (d >> shift & 0xFF) + 1) / 2;
+                EXPECT_EQ(out[y * 8 + x] >> shift & 0xFF, (top + bottom + 1) / 2) << x << ", " << y << " bit " << shift;
+            }
+        }
     }
 }
