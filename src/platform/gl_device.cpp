@@ -97,6 +97,12 @@ DeviceResult GlDevice::Init(const PresentParameters& params) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     maxTextureSize_ = static_cast<uint32_t>(maxSize);
+    GLint extensionCount = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensionCount);
+    for (GLint i = 0; i < extensionCount && !textureStorage_; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        textureStorage_ = name && std::strcmp(name, "GL_ARB_texture_storage") == 0;
+    }
     GLfloat pointRange[2] = {1, 1};
     glGetFloatv(GL_POINT_SIZE_RANGE, pointRange);
     maxPointSize_ = pointRange[1];

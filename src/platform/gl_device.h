@@ -195,6 +195,8 @@ private:
         std::array<uint32_t, D3DSAMP_STATE_COUNT> sampler{};
     } applied_;
     uint32_t maxTextureSize_ = 0;
+    // Whether textures can be given all their levels at once (GL_ARB_texture_storage).
+    bool textureStorage_ = false;
     float maxPointSize_ = 1;
 
     bool inScene_ = false;

@@ -137,10 +137,18 @@ std::unique_ptr<GlTexture> GlDevice::CreateTexture(uint32_t width, uint32_t heig
     glGenTextures(1, &texture->id_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->id_);
-    // Each level gets storage; the last level is the maximum so the texture is complete.
-    for (uint32_t level = 0; level < levels; ++level)
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(std::max(1u, width >> level)),
-                     static_cast<GLsizei>(std::max(1u, height >> level)), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Each level gets storage; the last level is the maximum so the texture is complete. Storage
+    // made at once is allocated once; made level by level, the driver would guess the chain at the
+    // first level and could move every level into a new allocation at the first draw.
+    if (textureStorage_) {
+        glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels), GL_RGBA8, static_cast<GLsizei>(width),
+                       static_cast<GLsizei>(height));
+    } else {
+        for (uint32_t level = 0; level < levels; ++level)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8,
+                         static_cast<GLsizei>(std::max(1u, width >> level)),
+                         static_cast<GLsizei>(std::max(1u, height >> level)), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
     if (glGetError() == GL_OUT_OF_MEMORY) {
