@@ -80,7 +80,6 @@ DeviceResult GlDevice::Init(const PresentParameters& params) {
 
     for (int alphaTest : {0, 1})
         if (!programs_[alphaTest].Create(alphaTest != 0)) return D3DERR_NOTAVAILABLE;
-    if (!presentProgram_.Create()) return D3DERR_NOTAVAILABLE;
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -89,6 +88,14 @@ DeviceResult GlDevice::Init(const PresentParameters& params) {
     streamCapacity_ = STREAM_BUFFER_BYTES;
     glBufferData(GL_ARRAY_BUFFER, streamCapacity_, nullptr, GL_STREAM_DRAW);
     glGenSamplers(1, &sampler_);
+    glGenSamplers(2, presentSamplers_);
+    for (int linear : {0, 1}) {
+        const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(presentSamplers_[linear], GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(presentSamplers_[linear], GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(presentSamplers_[linear], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(presentSamplers_[linear], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     glBindSampler(0, sampler_);
     glEnable(GL_PROGRAM_POINT_SIZE);
     // Rows are stored top first, so the sprite's top is the low window row.
@@ -124,7 +131,7 @@ GlDevice::~GlDevice() {
     if (sampler_) glDeleteSamplers(1, &sampler_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     for (GlShaderProgram& program : programs_) program.Destroy();
-    presentProgram_.Destroy();
+    glDeleteSamplers(2, presentSamplers_);
     SDL_GL_MakeCurrent(window_->GetSdlWindow(), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
@@ -258,9 +265,7 @@ DeviceResult GlDevice::Present() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    // The back buffer's first row is the picture's top: the program mirrors it onto the window.
-    presentProgram_.Draw(backBufferTexture_, w, h, x0, y0, x1, y1);
-    glBindSampler(0, sampler_);
+    DrawBackBufferOnWindow(x0, y0, x1, y1);
     SDL_GL_SwapWindow(sdlWindow);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Every state the present changed is applied again at the next draw.
@@ -391,10 +396,7 @@ bool GlDevice::SameDrawState(const DrawState& a, const DrawState& b) {
            std::memcmp(&a.viewport, &b.viewport, sizeof a.viewport) == 0 && a.scissor == b.scissor;
 }
 
-void GlDevice::Flush() {
-    if (batch_.Empty()) return;
-    const uint32_t stride = batch_.stride();
-    const uint32_t bytes = static_cast<uint32_t>(batch_.bytes().size());
+bool GlDevice::StreamVertices(const void* vertices, uint32_t bytes, uint32_t stride, uint32_t fvf, int& first) {
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
     // Vertices start at a whole number of strides, so the attribute layout set for this format
     // stays valid and each draw only names its first vertex.
@@ -408,19 +410,27 @@ void GlDevice::Flush() {
     // The range was never written since the last orphaning, so no draw can still be reading it.
     void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), bytes,
                                     GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (target) {
-        std::memcpy(target, batch_.bytes().data(), bytes);
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-        const uint32_t fvf = batchState_.fvf;
-        if (!streamLayoutValid_ || streamLayoutFvf_ != fvf || streamLayoutStride_ != stride) {
-            SetupAttributes(fvf, stride, 0);
-            streamLayoutValid_ = true;
-            streamLayoutFvf_ = fvf;
-            streamLayoutStride_ = stride;
-        }
-        streamUsed_ = static_cast<uint32_t>(offset + bytes);
+    if (!target) return false;
+    std::memcpy(target, vertices, bytes);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    if (!streamLayoutValid_ || streamLayoutFvf_ != fvf || streamLayoutStride_ != stride) {
+        SetupAttributes(fvf, stride, 0);
+        streamLayoutValid_ = true;
+        streamLayoutFvf_ = fvf;
+        streamLayoutStride_ = stride;
+    }
+    streamUsed_ = static_cast<uint32_t>(offset + bytes);
+    first = static_cast<GLint>(offset / stride);
+    return true;
+}
+
+void GlDevice::Flush() {
+    if (batch_.Empty()) return;
+    const uint32_t stride = batch_.stride();
+    int base = 0;
+    if (StreamVertices(batch_.bytes().data(), static_cast<uint32_t>(batch_.bytes().size()), stride, batchState_.fvf,
+                       base)) {
         ApplyStates(batchState_, batch_.type());
-        const GLint base = static_cast<GLint>(offset / stride);
         const std::vector<int>& counts = batch_.counts();
         if (counts.size() == 1) {
             glDrawArrays(PrimitiveToGl(batch_.type()), base + batch_.firsts()[0], counts[0]);

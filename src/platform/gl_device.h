@@ -10,7 +10,6 @@
 #include "platform/device_types.h"
 #include "platform/gl_draw_batch.h"
 #include "platform/gl_resources.h"
-#include "platform/gl_present_program.h"
 #include "platform/gl_shader_program.h"
 #include "platform/matrix.h"
 #include "platform/rect.h"
@@ -147,6 +146,11 @@ private:
     // Whether any of `states` differs from what GL was given; records them as given.
     bool StatesChanged(const DrawState& s, std::initializer_list<RenderStateType> states, bool all);
     void SetupAttributes(uint32_t fvf, uint32_t stride, uintptr_t offset);
+    // Copies vertices into the streaming buffer with the attribute layout of `fvf`; `first` gets
+    // the index of the first one. False when the buffer cannot be written.
+    bool StreamVertices(const void* vertices, uint32_t bytes, uint32_t stride, uint32_t fvf, int& first);
+    // Draws the back buffer over the window's rectangle x0..x1, y0..y1 (GL window pixels, y up).
+    void DrawBackBufferOnWindow(int x0, int y0, int x1, int y1);
 
     void* context_ = nullptr;  // SDL_GLContext
     MainWindow* window_ = nullptr;
@@ -165,7 +169,8 @@ private:
     // Indexed by whether the draw's alpha test can drop a fragment: the program for draws whose
     // test cannot has no discard, so llvmpipe tests depth before shading them.
     GlShaderProgram programs_[2];
-    GlPresentProgram presentProgram_;
+    // Point sampling for a picture shown at its own size, linear filtering for a stretched one.
+    unsigned presentSamplers_[2] = {};
     unsigned vertexArray_ = 0, sampler_ = 0;
     unsigned streamBuffer_ = 0;
     uint32_t streamCapacity_ = 0, streamUsed_ = 0;
