@@ -78,8 +78,8 @@ DeviceResult GlDevice::Init(const PresentParameters& params) {
     SDL_GL_MakeCurrent(sdlWindow, static_cast<SDL_GLContext>(context_));
     SDL_GL_SetSwapInterval(params.presentationInterval == D3DPRESENT_INTERVAL_ONE ? 1 : 0);
 
-    for (int alphaTest : {0, 1})
-        if (!programs_[alphaTest].Create(alphaTest != 0)) return D3DERR_NOTAVAILABLE;
+    // The program with the alpha test is made by the first draw that needs it (ApplyProgram).
+    if (!programs_[0].Create(false)) return D3DERR_NOTAVAILABLE;
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);

@@ -169,6 +169,7 @@ private:
     // Indexed by whether the draw's alpha test can drop a fragment: the program for draws whose
     // test cannot has no discard, so llvmpipe tests depth before shading them.
     GlShaderProgram programs_[2];
+    bool alphaTestFailed_ = false;
     // Point sampling for a picture shown at its own size, linear filtering for a stretched one.
     unsigned presentSamplers_[2] = {};
     unsigned vertexArray_ = 0, sampler_ = 0;

@@ -7,6 +7,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/gl_state_translation.h"
@@ -141,7 +142,17 @@ bool AlphaTestCanDiscard(const std::array<uint32_t, D3DRS_STATE_COUNT>& rs) {
 
 bool GlDevice::ApplyProgram(const DrawState& s, bool all) {
     Applied& a = applied_;
-    const int program = AlphaTestCanDiscard(s.renderStates) ? 1 : 0;
+    int program = AlphaTestCanDiscard(s.renderStates) ? 1 : 0;
+    // Made at the first draw that needs it, as most screens never do. The same source as the
+    // program without the test compiled, so it should too; if not, draws go without the test.
+    if (program == 1 && !programs_[1].id()) {
+        if (!alphaTestFailed_ && !programs_[1].Create(true)) {
+            alphaTestFailed_ = true;
+            std::fprintf(stderr, "The alpha-test shader did not build; drawing without the alpha test\n");
+        }
+        if (alphaTestFailed_) program = 0;
+        a.program = -1;  // Create made its program current
+    }
     if (all) {
         for (Applied::ProgramInputs& inputs : a.inputs) inputs.valid = false;
     }
