@@ -37,9 +37,12 @@ Application::Application(ApplicationOptions options)
     const bool use32Bit = configFile.ReadInt("Renderer", "Use32Bit", "1") != 0;
     const bool vsync = configFile.ReadInt("Renderer", "VSync", "0") != 0;
 
-    // The first screen's pictures decode on a thread of their own meanwhile.
-    if (!options.firstScreenImages.empty())
+    // The first screen's pictures, and the hint window's made before it, decode on a thread of
+    // their own meanwhile.
+    if (!options.firstScreenImages.empty()) {
+        options.firstScreenImages.insert(options.firstScreenImages.begin(), HINT_WINDOW_IMAGE);
         imagePrefetch_ = std::make_unique<ImagePrefetch>(std::move(options.firstScreenImages), COLOR_KEY_MAGENTA);
+    }
 
     // The window, one pixel wider and taller than the back buffer.
     window = std::make_unique<MainWindow>();
