@@ -79,7 +79,7 @@ DeviceResult GlDevice::Init(const PresentParameters& params) {
     SDL_GL_SetSwapInterval(params.presentationInterval == D3DPRESENT_INTERVAL_ONE ? 1 : 0);
 
     // The program with the alpha test is made by the first draw that needs it (ApplyProgram).
-    if (!programs_[0].Create(false)) return D3DERR_NOTAVAILABLE;
+    if (!programs_[0].Create(false, &programBinaries_)) return D3DERR_NOTAVAILABLE;
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);

@@ -10,6 +10,7 @@
 #include "platform/device_types.h"
 #include "platform/gl_draw_batch.h"
 #include "platform/gl_resources.h"
+#include "platform/gl_program_binaries.h"
 #include "platform/gl_shader_program.h"
 #include "platform/matrix.h"
 #include "platform/rect.h"
@@ -168,6 +169,7 @@ private:
 
     // Indexed by whether the draw's alpha test can drop a fragment: the program for draws whose
     // test cannot has no discard, so llvmpipe tests depth before shading them.
+    GlProgramBinaries programBinaries_{GlProgramBinaries::DefaultFolder()};
     GlShaderProgram programs_[2];
     bool alphaTestFailed_ = false;
     // Point sampling for a picture shown at its own size, linear filtering for a stretched one.

@@ -4,6 +4,9 @@
 #include <GL/glcorearb.h>
 
 #include <cstdio>
+#include <string>
+
+#include "platform/gl_program_binaries.h"
 
 namespace {
 
@@ -111,24 +114,35 @@ void GlShaderProgram::Destroy() {
     program_ = 0;
 }
 
-bool GlShaderProgram::Create(bool alphaTest) {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, "", VERTEX_SHADER);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, alphaTest ? "#define ALPHA_TEST 1\n" : "#define ALPHA_TEST 0\n",
-                              FRAGMENT_SHADER);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
+bool GlShaderProgram::Create(bool alphaTest, const GlProgramBinaries* binaries) {
+    const char* defines = alphaTest ? "#define ALPHA_TEST 1\n" : "#define ALPHA_TEST 0\n";
+    const std::string key =
+        binaries ? GlProgramBinaries::KeyOf(std::string(VERSION) + defines + VERTEX_SHADER + FRAGMENT_SHADER) : "";
     program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) return false;
+    fromStoredBinary_ = binaries && binaries->Load(program_, key);
+    if (!fromStoredBinary_) {
+        // A refused binary leaves the program failed: start from a fresh one.
+        glDeleteProgram(program_);
+        program_ = 0;
+        GLuint vs = CompileShader(GL_VERTEX_SHADER, "", VERTEX_SHADER);
+        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, defines, FRAGMENT_SHADER);
+        if (!vs || !fs) {
+            if (vs) glDeleteShader(vs);
+            if (fs) glDeleteShader(fs);
+            return false;
+        }
+        program_ = glCreateProgram();
+        glProgramParameteri(program_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glLinkProgram(program_);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+        if (!linked) return false;
+        if (binaries) binaries->Store(program_, key);
+    }
     glUseProgram(program_);
     auto u = [this](const char* name) { return glGetUniformLocation(program_, name); };
     uniforms_ = {u("uWorldViewProj"), u("uPreTransformed"), u("uViewportSize"), u("uHasDiffuse"),

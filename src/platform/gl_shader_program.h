@@ -1,5 +1,7 @@
 #pragma once
 
+class GlProgramBinaries;
+
 // A shader program the device draws with: the fixed-function pipeline the game uses
 // (pre-transformed or transformed positions, vertex or ambient colour, one texture stage
 // modulating colour, point sprites, alpha test), switched by uniforms. Made with or without the
@@ -17,8 +19,11 @@ public:
     GlShaderProgram& operator=(const GlShaderProgram&) = delete;
 
     // Compiles and links the program on the current context and makes it current; false (with
-    // the compiler's log on stderr) when the driver refuses it.
-    bool Create(bool alphaTest);
+    // the compiler's log on stderr) when the driver refuses it. With `binaries`, a binary stored
+    // by an earlier run is loaded instead, and a compiled program is stored for the next.
+    bool Create(bool alphaTest, const GlProgramBinaries* binaries = nullptr);
+    // Whether Create loaded a stored binary rather than compiling.
+    bool FromStoredBinary() const { return fromStoredBinary_; }
     unsigned id() const { return program_; }
     // Deletes the program; the context it was made on must be current.
     void Destroy();
@@ -26,5 +31,6 @@ public:
 
 private:
     unsigned program_ = 0;
+    bool fromStoredBinary_ = false;
     Uniforms uniforms_{};
 };

@@ -146,7 +146,7 @@ bool GlDevice::ApplyProgram(const DrawState& s, bool all) {
     // Made at the first draw that needs it, as most screens never do. The same source as the
     // program without the test compiled, so it should too; if not, draws go without the test.
     if (program == 1 && !programs_[1].id()) {
-        if (!alphaTestFailed_ && !programs_[1].Create(true)) {
+        if (!alphaTestFailed_ && !programs_[1].Create(true, &programBinaries_)) {
             alphaTestFailed_ = true;
             std::fprintf(stderr, "The alpha-test shader did not build; drawing without the alpha test\n");
         }
