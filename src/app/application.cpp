@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
+#include <future>
 
 #include "app/config_file.h"
 #include "audio/sound_system.h"
@@ -11,6 +12,7 @@
 #include "gui/hint_window.h"
 #include "input/input_system.h"
 #include "physics/physics_world.h"
+#include "platform/al_sound_device.h"
 #include "platform/fatal_error.h"
 #include "platform/image_loader.h"
 #include "platform/image_prefetch.h"
@@ -36,6 +38,14 @@ Application::Application(ApplicationOptions options)
     const bool fullscreen = configFile.ReadInt("Renderer", "Fullscreen", "1") != 0;
     const bool use32Bit = configFile.ReadInt("Renderer", "Use32Bit", "1") != 0;
     const bool vsync = configFile.ReadInt("Renderer", "VSync", "0") != 0;
+
+    // Opening the sound output can take a while (the sound servers are asked in turn); it runs on
+    // a thread of its own while the window and the renderer start. Tests' outputs open in place.
+    std::future<std::unique_ptr<SoundDevice>> defaultSoundDevice;
+    if (!options.soundDevice) {
+        defaultSoundDevice =
+            std::async(std::launch::async, [] { return std::unique_ptr<SoundDevice>(AlSoundDevice::OpenDefault()); });
+    }
 
     // The first screen's pictures, and the hint window's made before it, decode on a thread of
     // their own meanwhile.
@@ -70,8 +80,8 @@ Application::Application(ApplicationOptions options)
     window->SetTitle("Sound system starting");
 
     // Sound and the four volumes.
-    sound = options.soundDevice ? std::make_unique<SoundSystem>(window.get(), options.soundDevice())
-                                : std::make_unique<SoundSystem>(window.get());
+    sound = std::make_unique<SoundSystem>(window.get(),
+                                          options.soundDevice ? options.soundDevice() : defaultSoundDevice.get());
     sound->SetMasterVolume(configFile.ReadFloat("Sound", "MasterVolume", "1.0"));
     sound->SetMusicVolume(configFile.ReadFloat("Sound", "MusicVolume", "0.8"));
     sound->SetSoundVolume(configFile.ReadFloat("Sound", "SoundVolume", "0.9"));
