@@ -258,6 +258,13 @@ ProfileSaveResult ProfileFile::Save() {
     // A file the user made read-only keeps its contents, as on a read-only folder (the mode bits
     // are looked at too, since a privileged user passes every access check).
     if (exists && ((existing.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) return PROFILE_SAVE_FAILED;
+    // A file that already holds these settings is left as it is: most starts change nothing, and
+    // a write that must reach the disk costs every one of them.
+    std::string current;
+    if (exists && ReadDataFile(path, PROFILE_FILE_LIMIT, current) == DATA_FILE_OK && current == contents) {
+        RemoveStaleTemporaries(path);
+        return PROFILE_SAVED;
+    }
 
     // The temporary file lies beside the target so the rename stays on one file system; it takes
     // the target's permissions, or the usual ones (0666 under the umask) for a new file.

@@ -210,6 +210,22 @@ TEST(ProfileFile, AFileIsParsedOnceForAnyNumberOfReadsAndWrittenByOneRename) {
     EXPECT_EQ(SettingsEntries(dir.path()), std::vector<std::string>{FILE_NAME});
 }
 
+TEST(ProfileFile, ASaveThatChangesNothingLeavesTheFileAlone) {
+    TempDataDir dir;
+    WriteFile("; mine\n[Sound]\nMusicVolume=0.5\n");
+    RenameCounter renames(dir.path(), FILE_NAME);
+    ASSERT_TRUE(renames.ok());
+    ProfileFile file(FILE_NAME);
+    ASSERT_EQ(file.Load(), PROFILE_LOADED);
+    file.Write("Sound", "MusicVolume", "0.5");
+    EXPECT_EQ(file.Save(), PROFILE_SAVED);
+    EXPECT_EQ(renames.Count(), 0);
+    file.Write("Sound", "MusicVolume", "0.6");
+    EXPECT_EQ(file.Save(), PROFILE_SAVED);
+    EXPECT_EQ(renames.Count(), 1);
+    EXPECT_EQ(ReadFile(), "; mine\n[Sound]\nMusicVolume=0.6\n");
+}
+
 TEST(ProfileFile, WhatTheWriterMakesTheReaderTakesAndMoreIsRefused) {
     TempDataDir dir;
     // Exactly the limit reads; one byte more does not, and such a file is never replaced.
