@@ -253,7 +253,11 @@ TEST(ConfigFile, AStartReadsTheFileOnceAndWritesItBackWithOneRename) {
     EXPECT_EQ(file.substr(0, padding.size()), padding);
     EXPECT_NE(file.find("[Sound]\nMasterVolume=1\n"), std::string::npos);
 
-    // The menu's Back writes everything with one rename as well.
+    // The menu's Back writes nothing when nothing changed, and everything with one rename when
+    // something did.
+    f.app->SaveConfig();
+    EXPECT_EQ(renames->Count(), 1);
+    f.app->input->bindings["jump"] = 45;
     f.app->SaveConfig();
     EXPECT_EQ(renames->Count(), 2);
 }
