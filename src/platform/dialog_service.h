@@ -33,5 +33,5 @@ DialogService& Dialogs();
 void SetDialogService(std::unique_ptr<DialogService> service);
 
 std::unique_ptr<DialogService> MakeHeadlessDialogService();
-// Null when GTK cannot start.
+// Null when the GTK module does not load or GTK cannot start.
 std::unique_ptr<DialogService> MakeGtkDialogService();

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/gtk_session.h"
+#include "platform/gtk_module.h"
+#include "platform/gtk_module_loader.h"
 #include "platform/input_grab_release.h"
 #include "platform/main_window.h"
 
@@ -22,35 +23,6 @@ bool EnvironmentSet(const char* name) {
     return value && *value;
 }
 
-// A GtkMessageDialog above the game; false when GTK cannot run here.
-bool ShowGtkMessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) {
-    if (!StartGtk()) return false;
-    const GtkMessageType type = icon == MESSAGE_ICON_ERROR     ? GTK_MESSAGE_ERROR
-                                : icon == MESSAGE_ICON_WARNING ? GTK_MESSAGE_WARNING
-                                : icon == MESSAGE_ICON_NONE    ? GTK_MESSAGE_OTHER
-                                                               : GTK_MESSAGE_INFO;
-    // Texts are Latin-1 like the game's font; GTK takes UTF-8.
-    auto utf8 = [](const std::string& latin1) {
-        std::string out;
-        for (unsigned char c : latin1) {
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-        return out;
-    };
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", utf8(text).c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), utf8(caption).c_str());
-    KeepAboveGame(GTK_WINDOW(dialog));
-    gtk_dialog_run(GTK_DIALOG(dialog));
-    gtk_widget_destroy(dialog);
-    FlushGtkEvents();
-    return true;
-}
-
 }  // namespace
 
 bool MessageBoxesAreHeadless() {
@@ -62,11 +34,6 @@ bool MessageBoxesAreHeadless() {
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
 
-void WriteMessageToStderr(const std::string& text, const std::string& caption) {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-    std::fflush(stderr);
-}
-
 void ShowMessageBox(const MainWindow* owner, const std::string& text, const std::string& caption,
                     MessageBoxIcon icon, bool alreadyOnStderr) {
     if (Handler()) {
@@ -77,7 +44,8 @@ void ShowMessageBox(const MainWindow* owner, const std::string& text, const std:
     if (!alreadyOnStderr) WriteMessageToStderr(text, caption);
     if (MessageBoxesAreHeadless()) return;
     const InputGrabRelease release;
-    if (ShowGtkMessageBox(text, caption, icon)) return;
+    const GtkModuleFunctions* gtk = LoadGtkModule();
+    if (gtk && gtk->showMessageBox(text, caption, icon)) return;
     // A box without icon has none of the three flags.
     Uint32 flags = 0;
     if (icon == MESSAGE_ICON_ERROR) flags = SDL_MESSAGEBOX_ERROR;

@@ -61,7 +61,5 @@ public:
     // Waits for the user's next command.
     virtual OptionsCommand WaitForCommand() = 0;
     // A message box over the window.
-    virtual void ShowMessage(const std::string& text, const std::string& caption, MessageBoxIcon icon) {
-        ShowMessageBox(nullptr, text, caption, icon);
-    }
+    virtual void ShowMessage(const std::string& text, const std::string& caption, MessageBoxIcon icon) = 0;
 };

@@ -10,7 +10,3 @@
 // belong to another window). `time` and the cursor position are stamped on every record.
 void TranslateSdlEvent(const SDL_Event& event, uint32_t windowId, uint32_t time, int cursorX, int cursorY,
                        WindowMessageList& out);
-
-// Decodes UTF-8 text into the characters the game's font can show: ASCII as is, the rest of
-// Latin-1 as its code, anything else dropped (as is malformed UTF-8).
-void AppendLatin1Characters(const char* utf8, std::vector<unsigned char>& out);

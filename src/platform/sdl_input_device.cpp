@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "platform/main_window.h"
+#include "platform/message_text.h"
 #include "platform/sdl_event_translation.h"
 #include "platform/sdl_key_table.h"
 

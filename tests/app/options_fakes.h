@@ -46,7 +46,7 @@ public:
     }
     void ShowMessage(const std::string& text, const std::string& caption, MessageBoxIcon icon) override {
         messages.push_back(text);
-        OptionsDialogView::ShowMessage(text, caption, icon);
+        ShowMessageBox(nullptr, text, caption, icon);
     }
 
     // Steps.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dialog_service.h"
+#include "platform/gtk_module_loader.h"
 #include "platform/main_window.h"
 
 namespace {
@@ -32,6 +33,7 @@ Uint32 SampleGrab(Uint32, void*) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
+    SetGtkModulePath(GAME_GTK_MODULE);
     MainWindow window;
     if (!window.Create({0, 0, 320, 240}, false)) return 3;
     window.Show();

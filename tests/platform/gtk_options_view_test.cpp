@@ -8,6 +8,7 @@
 
 #include "app/options_dialog.h"
 #include "app/options_fakes.h"
+#include "platform/gtk_module_loader.h"
 #include "temp_data_dir.h"
 
 namespace {
@@ -15,7 +16,8 @@ namespace {
 class GtkOptionsViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        view = GtkOptionsDialogView::Create();
+        SetGtkModulePath(GAME_GTK_MODULE);
+        view = MakeGtkOptionsDialogView();
         if (!view) GTEST_SKIP() << "GTK cannot start here (no display)";
         std::ofstream("config.cfg") << "[OptWin]\nAutoRefreshRate=0\n";
         display.modes = {{640, 480, 60, D3DFMT_R5G6B5}, {800, 600, 75, D3DFMT_X8R8G8B8}};

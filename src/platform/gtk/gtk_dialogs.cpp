@@ -1,68 +1,26 @@
-// The editors' dialogs over GTK 3.
-
-#include <SDL.h>
+// The editors' dialogs over GTK 3, without the game's window (the platform layer's dialog
+// service releases and restores it around each call).
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/dialog_service.h"
-#include "platform/gtk_session.h"
-#include "platform/input_grab_release.h"
-#include "platform/main_window.h"
-#include "platform/sdl_event_translation.h"
+#include "platform/gtk/gtk_module_parts.h"
+#include "platform/gtk/gtk_session.h"
+#include "platform/gtk_module.h"
+#include "platform/message_text.h"
 
 namespace {
 
-// While a dialog is up the game window holds neither the pointer nor the keyboard: while SDL
-// holds the pointer a GTK menu cannot grab it and never shows. Afterwards the dialog is gone from
-// the screen, the game window is raised again and confines the pointer as before, and the motion
-// and wheel turns made in the dialog are dropped (a camera drag would jump by them).
-class ModalScope {
+// Runs GTK's pending events when a dialog call ends, so the dialog is gone from the screen before
+// the game window is raised again.
+class FlushOnReturn {
 public:
-    explicit ModalScope(MainWindow* owner) : owner_(owner) {
-        if (owner_ && owner_->IsCursorConfined()) {
-            confined_ = owner_->GetClientRectOnScreen();
-            wasConfined_ = true;
-            owner_->ReleaseCursor();
-        }
-    }
-    ~ModalScope() {
-        FlushGtkEvents();
-        if (owner_ && owner_->GetSdlWindow()) {
-            // Without a window manager nobody hands the keyboard back to the game.
-            SDL_RaiseWindow(owner_->GetSdlWindow());
-            SDL_SetWindowInputFocus(owner_->GetSdlWindow());
-        }
-        if (SDL_WasInit(SDL_INIT_VIDEO)) {
-            SDL_PumpEvents();
-            SDL_FlushEvent(SDL_MOUSEMOTION);
-            SDL_FlushEvent(SDL_MOUSEWHEEL);
-        }
-        if (wasConfined_) owner_->ConfineCursor(confined_);
-    }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-private:
-    MainWindow* owner_;
-    IntRect confined_{};
-    bool wasConfined_ = false;
-    InputGrabRelease release_;
+    FlushOnReturn() = default;
+    ~FlushOnReturn() { FlushGtkEvents(); }
+    FlushOnReturn(const FlushOnReturn&) = delete;
+    FlushOnReturn& operator=(const FlushOnReturn&) = delete;
 };
-
-std::string Latin1ToUtf8(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 struct PopupRun {
     GMainLoop* loop = nullptr;
@@ -74,10 +32,10 @@ struct ItemChoice {
     int index;
 };
 
-class GtkDialogService : public DialogService {
+class ModalGtkDialogs : public GtkDialogs {
 public:
-    int Popup(MainWindow* owner, const std::vector<std::string>& items) override {
-        const ModalScope modal(owner);
+    int Popup(const std::vector<std::string>& items) override {
+        const FlushOnReturn flush;
         PopupRun run;
         GtkWidget* menu = gtk_menu_new();
         std::vector<ItemChoice> choices(items.size());
@@ -125,9 +83,9 @@ public:
         return run.chosen;
     }
 
-    bool OpenFile(MainWindow* owner, const std::string& title, const std::string& description,
-                  const std::string& pattern, std::string& path) override {
-        const ModalScope modal(owner);
+    bool OpenFile(const std::string& title, const std::string& description, const std::string& pattern,
+                  std::string& path) override {
+        const FlushOnReturn flush;
         GtkWidget* dialog =
             gtk_file_chooser_dialog_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                         GTK_RESPONSE_CANCEL, title == "Save" ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT,
@@ -158,8 +116,8 @@ public:
         return chosen;
     }
 
-    bool TextInput(MainWindow* owner, const std::string& caption, std::string& text, int limit) override {
-        const ModalScope modal(owner);
+    bool TextInput(const std::string& caption, std::string& text, int limit) override {
+        const FlushOnReturn flush;
         GtkWidget* dialog =
             gtk_dialog_new_with_buttons(Latin1ToUtf8(caption).c_str(), nullptr, GTK_DIALOG_MODAL, "Ok", GTK_RESPONSE_OK,
                                         nullptr);
@@ -186,7 +144,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<DialogService> MakeGtkDialogService() {
+std::unique_ptr<GtkDialogs> MakeGtkDialogs() {
     if (!StartGtk()) return nullptr;
-    return std::make_unique<GtkDialogService>();
+    return std::make_unique<ModalGtkDialogs>();
 }

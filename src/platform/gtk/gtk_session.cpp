@@ -1,4 +1,4 @@
-#include "platform/gtk_session.h"
+#include "platform/gtk/gtk_session.h"
 
 namespace {
 
@@ -29,4 +29,14 @@ void KeepAboveGame(GtkWindow* window) {
     gtk_window_set_keep_above(window, TRUE);
     gtk_window_set_position(window, GTK_WIN_POS_CENTER_ALWAYS);
     gtk_window_set_modal(window, TRUE);
+}
+
+GtkMessageType GtkMessageTypeOf(MessageBoxIcon icon) {
+    switch (icon) {
+    case MESSAGE_ICON_ERROR: return GTK_MESSAGE_ERROR;
+    case MESSAGE_ICON_WARNING: return GTK_MESSAGE_WARNING;
+    case MESSAGE_ICON_NONE: return GTK_MESSAGE_OTHER;
+    case MESSAGE_ICON_INFORMATION: break;
+    }
+    return GTK_MESSAGE_INFO;
 }
