@@ -97,55 +97,44 @@ void EntityDescriptor::MoveTo(float newX, float newY) {
     }
 }
 
-void WeaponDescriptor::Init() {
-    Define("weapon", 6, 4);
-    AddProperty("x_pos", PROP_POS_X, "0");
-    AddProperty("y_pos", PROP_POS_Y, "0");
+void EntityDescriptor::DefineAt(const char* type, float halfW, float halfH, const char* xName, const char* yName) {
+    Define(type, halfW, halfH);
+    AddProperty(xName, PROP_POS_X, "0");
+    AddProperty(yName, PROP_POS_Y, "0");
+}
+
+void EntityDescriptor::AddWeaponProperties() {
     AddProperty("wp_type", PROP_INT, "1");
     AddProperty("mag_count", PROP_INT, "1");
 }
 
-void PlayerDescriptor::Init() {
-    Define("player", 16, 32);
-    AddProperty("x_pos", PROP_POS_X, "0");
-    AddProperty("y_pos", PROP_POS_Y, "0");
+void WeaponDescriptor::Init() {
+    DefineAt("weapon", 6, 4);
+    AddWeaponProperties();
 }
 
+void PlayerDescriptor::Init() { DefineAt("player", 16, 32); }
+
 void StaticPointLightDescriptor::Init() {
-    Define("staticpointlight", 4, 4);
-    AddProperty("x_pos", PROP_POS_X, "0");
-    AddProperty("y_pos", PROP_POS_Y, "0");
+    DefineAt("staticpointlight", 4, 4);
     AddProperty("range", PROP_FLOAT, "32");
     for (const char* channel : {"color_r", "color_g", "color_b", "color_a"}) AddProperty(channel, PROP_INT, "255");
 }
 
-void EnemyHumanDescriptor::Init() {
-    Define("enemy_human", 16, 32);
-    AddProperty("x_pos", PROP_POS_X, "0");
-    AddProperty("y_pos", PROP_POS_Y, "0");
-}
+void EnemyHumanDescriptor::Init() { DefineAt("enemy_human", 16, 32); }
 
 void CutsceneDescriptor::Init() {
-    Define("cutscene", 8, 8);
-    AddProperty("pos_x", PROP_POS_X, "0");
-    AddProperty("pos_y", PROP_POS_Y, "0");
+    DefineAt("cutscene", 8, 8, "pos_x", "pos_y");
     AddProperty("name", PROP_TEXT, "cutscene1");
     AddProperty("script", PROP_RELATIVE_PATH, "0");
 }
 
 void PlayerEquipDescriptor::Init() {
-    Define("player_equip", 6, 4);
-    AddProperty("x_pos", PROP_POS_X, "0");
-    AddProperty("y_pos", PROP_POS_Y, "0");
-    AddProperty("wp_type", PROP_INT, "1");
-    AddProperty("mag_count", PROP_INT, "1");
+    DefineAt("player_equip", 6, 4);
+    AddWeaponProperties();
 }
 
-void TurretDescriptor::Init() {
-    Define("enemy_turret", 16, 16);
-    AddProperty("x_pos", PROP_POS_X, "0");
-    AddProperty("y_pos", PROP_POS_Y, "0");
-}
+void TurretDescriptor::Init() { DefineAt("enemy_turret", 16, 16); }
 
 std::unique_ptr<EntityDescriptor> MakeDescriptor(const std::string& typeName) {
     std::unique_ptr<EntityDescriptor> made;

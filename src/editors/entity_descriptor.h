@@ -56,6 +56,11 @@ public:
 protected:
     void Define(const char* type, float halfW, float halfH);
     void AddProperty(const char* name, PropertyKind kind, const char* defaultValue);
+    // Define, then the position properties every record starts with, both "0".
+    void DefineAt(const char* type, float halfW, float halfH, const char* xName = "x_pos",
+                  const char* yName = "y_pos");
+    // The weapon's type and magazine count, both "1", as a weapon and the player's equipment hold.
+    void AddWeaponProperties();
 
 private:
     // A property written as one word of the file: an empty text takes the default, white space
