@@ -83,15 +83,20 @@ TEST(MainMenu, OptionsOpenOnTheGraphicsPageAndBackSavesEverything) {
     f.Click(m.optionsButton);
     EXPECT_TRUE(m.optionsColumn->visible);
     EXPECT_TRUE(m.graphicsPage->visible);
-    f.Click(m.soundButton);
-    EXPECT_TRUE(m.soundPage->visible);
-    EXPECT_FALSE(m.graphicsPage->visible);
-    f.Click(m.controlsButton);
-    EXPECT_TRUE(m.controlsPage->visible);
-    EXPECT_FALSE(m.soundPage->visible);
-    f.Click(m.graphicsButton);
-    EXPECT_TRUE(m.graphicsPage->visible);
-    EXPECT_FALSE(m.controlsPage->visible);
+    // Each page's button shows it and hides the page open before.
+    struct PageStep {
+        GuiButton* button;
+        GuiPanel* shown;
+        GuiPanel* hidden;
+    };
+    for (const PageStep& step : {PageStep{m.soundButton, m.soundPage, m.graphicsPage},
+                                 PageStep{m.controlsButton, m.controlsPage, m.soundPage},
+                                 PageStep{m.graphicsButton, m.graphicsPage, m.controlsPage}}) {
+        SCOPED_TRACE(step.button->text);
+        f.Click(step.button);
+        EXPECT_TRUE(step.shown->visible);
+        EXPECT_FALSE(step.hidden->visible);
+    }
 
     // Reopening shows the graphics page first, whatever was open before.
     f.Click(m.soundButton);

@@ -25,6 +25,13 @@ protected:
         e->SetMaxParticles(slots);
         return e;
     }
+    // An emitter of `slots` particles that emits once, at its first tick or burst.
+    std::unique_ptr<ParticleEmitter> OneShotEmitter(int slots) {
+        auto e = Emitter(slots);
+        e->oneShot = true;
+        e->interval = 0;
+        return e;
+    }
     int Active(const ParticleEmitter& e) {
         int n = 0;
         for (int i = 0; i < e.MaxParticles(); ++i) n += e.Particles()[i].active;
@@ -61,9 +68,7 @@ TEST_F(EmitterTest, TheDefaultEmitterBurstsTwoEveryTimeItsTimerPassesTenSeconds)
 }
 
 TEST_F(EmitterTest, OneShotEmitsCountPlusOneOnceAndLeavesMinusOne) {
-    auto e = Emitter(10);
-    e->oneShot = true;
-    e->interval = 0;
+    auto e = OneShotEmitter(10);
     e->emissionCount = 3;
     e->lifetime = 100;
     e->Update(TICK);
@@ -80,10 +85,8 @@ TEST_F(EmitterTest, VelocityOffsetsComeFromTheGeneratorYThenX) {
     };
     for (const Case c : {Case{0.1f, 2}, Case{0.0f, 0}, Case{0.004f, 0}}) {
         SCOPED_TRACE(c.spread);
-        auto e = Emitter(6);
+        auto e = OneShotEmitter(6);
         e->spread = c.spread;
-        e->oneShot = true;
-        e->interval = 0;
         e->emissionCount = 4;
         e->velocityX = 3;
         e->velocityY = -2;
@@ -108,10 +111,8 @@ TEST_F(EmitterTest, VelocityOffsetsComeFromTheGeneratorYThenX) {
 }
 
 TEST_F(EmitterTest, ParticlesMoveWithTheOldVelocityThenAccelerateAndDie) {
-    auto e = Emitter(2);
+    auto e = OneShotEmitter(2);
     e->spread = 0;
-    e->oneShot = true;
-    e->interval = 0;
     e->emissionCount = 0;
     e->x = 10;
     e->y = 20;
@@ -130,9 +131,7 @@ TEST_F(EmitterTest, ParticlesMoveWithTheOldVelocityThenAccelerateAndDie) {
 }
 
 TEST_F(EmitterTest, ABurstFillsOnlyTheFreeSlotsUpToTheEnd) {
-    auto e = Emitter(5);
-    e->oneShot = true;
-    e->interval = 0;
+    auto e = OneShotEmitter(5);
     e->lifetime = 100;
     e->emissionCount = 1;
     e->Update(TICK);  // slots 0, 1
@@ -145,10 +144,8 @@ TEST_F(EmitterTest, ABurstFillsOnlyTheFreeSlotsUpToTheEnd) {
 }
 
 TEST_F(EmitterTest, BurstEmitsAtOnceAtTheCurrentPointAndTwoBurstsKeepTheirPoints) {
-    auto e = Emitter(20);
+    auto e = OneShotEmitter(20);
     e->spread = 0;
-    e->oneShot = true;
-    e->interval = 0;
     e->emissionCount = -1;
     e->Update(TICK);
     EXPECT_EQ(e->LiveCount(), 0) << "an emitter built with count -1 makes nothing";
@@ -167,10 +164,8 @@ TEST_F(EmitterTest, BurstEmitsAtOnceAtTheCurrentPointAndTwoBurstsKeepTheirPoints
 }
 
 TEST_F(EmitterTest, VerticesHoldTheLiveSlotsWithTheirSizeAndTheLockCoversThem) {
-    auto e = Emitter(4);
+    auto e = OneShotEmitter(4);
     e->spread = 0;
-    e->oneShot = true;
-    e->interval = 0;
     e->birthSize = 10;
     e->deathSize = 4;
     e->lifetime = 1.0;
