@@ -7,23 +7,17 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 
-#include "app/application.h"
-#include "app/app_fixture.h"
 #include "audio/sound_system.h"
 #include "characters/player.h"
 #include "game/play_state.h"
-#include "game/state_factory.h"
+#include "game/scripted_play.h"
 #include "gui/gui_panel.h"
 #include "gui/gui_button.h"
 #include "menus/main_menu_state.h"
 #include "menus/pause_menu.h"
-#include "platform/al_sound_device.h"
 #include "platform/data_file.h"
 #include "platform/gl_device.h"
-#include "platform/main_window.h"
-#include "platform/sdl_test_events.h"
 #include "render/renderer.h"
 #include "weapons/hit_effects.h"
 #include "weapons/inventory.h"
@@ -45,40 +39,13 @@ void CopyCourse() {
     InstallTestFalloff();
 }
 
-class Script {
-public:
-    explicit Script(Application& app) : app(app), id(SDL_GetWindowID(app.window->GetSdlWindow())) {}
-
-    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void Key(SDL_Scancode key, bool down) { Push(sdl_test::KeyEvent(id, down ? SDL_KEYDOWN : SDL_KEYUP, key)); }
-    void Button(bool down) {
-        Push(sdl_test::ButtonEvent(id, down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, cursorX, cursorY));
-    }
-    void Cursor(int x, int y) {
-        int width = 0, height = 0;
-        SDL_GetWindowSize(app.window->GetSdlWindow(), &width, &height);
-        const int cx = x * width / 640, cy = y * height / 480;
-        Push(sdl_test::MotionEvent(id, cx, cy, cx - cursorX, cy - cursorY));
-        cursorX = cx;
-        cursorY = cy;
-    }
-
-    Application& app;
-    Uint32 id;
-    int cursorX = 0, cursorY = 0;
-};
-
 }  // namespace
 
 TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
     TempDataDir dir;
     CopyCourse();
     ScriptedClock clock;
-    ApplicationOptions options;
-    options.clock = &clock;
-    options.stateFactory = CreateGameState;
-    options.soundDevice = [] { return std::unique_ptr<SoundDevice>(AlSoundDevice::OpenLoopback(44100)); };
-    Application app(std::move(options));
+    Application app(ScriptedGameOptions(clock));
     app.settings["LevelName"] = "player_course/player_course.lev";
     app.ChangeState(STATE_PLAY);
     auto* play = dynamic_cast<PlayState*>(app.currentState.get());
@@ -90,26 +57,22 @@ TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
     ASSERT_TRUE(board && effects);
     const float smokeTime = effects->Find(HIT_SMOKE)->eventTime;
 
-    Script script(app);
-    int phase = 0, frame = 0, phaseStart = 0, smoke = 0;
+    WindowHands hands(app);
+    ScriptPhases phases;
+    int smoke = 0;
     float healthAfterFall = 0;
     bool rolled = false, dived = false, gotUp = false, sawCentre = false, leftSlowed = false;
     float healthAtLook = 0;
     int loadedAtLook = 0, reserveAtLook = 0;
     std::vector<uint32_t> centre;
     int backBufferWidth = 0, backBufferHeight = 0;
-    auto next = [&] {
-        ++phase;
-        phaseStart = frame;
-    };
-    auto since = [&] { return frame - phaseStart; };
     app.loopObserver = [&](LoopStep step) {
-        if (step == LOOP_TICK && phase < 13) {
+        if (step == LOOP_TICK && phases.phase < 13) {
             // A burst of smoke at the wall posts its impact once, in the tick of the hit.
             for (const PerceptionEvent& e : board->events)
                 smoke += e.kind == PERCEPT_BULLET_HIT && e.timeLeft == smokeTime && std::fabs(e.x - WALL_LEFT) < 4;
         }
-        if (step == LOOP_END_FRAME && phase == 11 && since() == 60) {
+        if (step == LOOP_END_FRAME && phases.phase == 11 && phases.Since() == 60) {
             GlDevice& device = *app.renderer->GetDevice();
             uint32_t w = 0, h = 0;
             app.renderer->GetBackBufferSize(w, h);
@@ -124,120 +87,120 @@ TEST(PlayerEndToEnd, PlaysTheCourseAndLeavesSlowMotionBehind) {
             }
         }
         if (step != LOOP_PUMP) return;
-        ++frame;
-        if (phase >= 14) return;
+        phases.Frame();
+        if (phases.phase >= 14) return;
         const float x = player->body->GetPosition().x * 20;
         Weapon* pistol = player->inventory->WeaponCount() ? player->inventory->weapons[0] : nullptr;
-        switch (phase) {
+        switch (phases.phase) {
             case 0:  // Walk right off the ledge.
-                script.Push(sdl_test::WindowEvent(script.id, SDL_WINDOWEVENT_FOCUS_GAINED));
-                script.Cursor(320, 240);
-                script.Key(SDL_SCANCODE_D, true);
-                next();
+                hands.Focus();
+                hands.Point(320, 240);
+                hands.Key(SDL_SCANCODE_D, true);
+                phases.Next();
                 break;
             case 1:  // The fall from the ledge hurts.
                 if (player->health < 100 && player->groundTimer > 0) {
                     healthAfterFall = player->health;
-                    next();
+                    phases.Next();
                 }
                 break;
             case 2:  // Run, then jump.
-                if (since() == 30) script.Key(SDL_SCANCODE_SPACE, true);
-                if (since() == 31) {
-                    script.Key(SDL_SCANCODE_SPACE, false);
-                    next();
+                if (phases.Since() == 30) hands.Key(SDL_SCANCODE_SPACE, true);
+                if (phases.Since() == 31) {
+                    hands.Key(SDL_SCANCODE_SPACE, false);
+                    phases.Next();
                 }
                 break;
             case 3:  // Crouch in the air: a roll on landing.
-                if (since() == 8) script.Key(SDL_SCANCODE_LCTRL, true);
+                if (phases.Since() == 8) hands.Key(SDL_SCANCODE_LCTRL, true);
                 if (player->lastStartedAction == ACTION_ROLL) {
                     rolled = true;
-                    next();
+                    phases.Next();
                 }
                 break;
             case 4:
                 if (player->action == ACTION_NONE) {
-                    script.Key(SDL_SCANCODE_LCTRL, false);
-                    next();
+                    hands.Key(SDL_SCANCODE_LCTRL, false);
+                    phases.Next();
                 }
                 break;
             case 5:  // A forward dive.
-                if (since() == 30) script.Key(SDL_SCANCODE_LSHIFT, true);
-                if (since() == 31) {
-                    script.Key(SDL_SCANCODE_LSHIFT, false);
+                if (phases.Since() == 30) hands.Key(SDL_SCANCODE_LSHIFT, true);
+                if (phases.Since() == 31) {
+                    hands.Key(SDL_SCANCODE_LSHIFT, false);
                     dived = player->diveAngle == 90.0f;
-                    next();
+                    phases.Next();
                 }
                 break;
             case 6:  // Up again with a jump.
-                if (since() == 40) script.Key(SDL_SCANCODE_SPACE, true);
-                if (since() == 41) {
-                    script.Key(SDL_SCANCODE_SPACE, false);
+                if (phases.Since() == 40) hands.Key(SDL_SCANCODE_SPACE, true);
+                if (phases.Since() == 41) {
+                    hands.Key(SDL_SCANCODE_SPACE, false);
                     gotUp = player->diveAngle == 0.0f;
-                    next();
+                    phases.Next();
                 }
                 break;
             case 7:  // On to within 300 px of the wall.
                 if (x > WALL_LEFT - 280) {
-                    script.Key(SDL_SCANCODE_D, false);
-                    script.Cursor(639, 225);
-                    next();
+                    hands.Key(SDL_SCANCODE_D, false);
+                    hands.Point(639, 225);
+                    phases.Next();
                 }
                 break;
             case 8:  // Choose the pistol with the wheel and draw it.
-                if (since() == 30) script.Push(sdl_test::WheelEvent(script.id, 1, false));
-                if (since() == 32) script.Button(true);
-                if (since() == 33) script.Button(false);
-                if (since() > 33 && player->inventory->CurrentWeapon()) next();
+                if (phases.Since() == 30) hands.Wheel(1);
+                if (phases.Since() == 32) hands.Button(true);
+                if (phases.Since() == 33) hands.Button(false);
+                if (phases.Since() > 33 && player->inventory->CurrentWeapon()) phases.Next();
                 break;
             case 9:  // Three shots.
-                if (since() > 20 && since() % 30 == 0) script.Button(true);
-                if (since() > 20 && since() % 30 == 1) script.Button(false);
-                if (pistol && pistol->loaded == 17) next();
+                if (phases.Since() > 20 && phases.Since() % 30 == 0) hands.Button(true);
+                if (phases.Since() > 20 && phases.Since() % 30 == 1) hands.Button(false);
+                if (pistol && pistol->loaded == 17) phases.Next();
                 break;
             case 10:  // Reload once the bullets have landed.
-                if (since() == 60) script.Key(SDL_SCANCODE_R, true);
-                if (since() == 61) script.Key(SDL_SCANCODE_R, false);
-                if (since() > 61 && pistol && pistol->loaded == 20) {
-                    script.Cursor(320, 240);
-                    next();
+                if (phases.Since() == 60) hands.Key(SDL_SCANCODE_R, true);
+                if (phases.Since() == 61) hands.Key(SDL_SCANCODE_R, false);
+                if (phases.Since() > 61 && pistol && pistol->loaded == 20) {
+                    hands.Point(320, 240);
+                    phases.Next();
                 }
                 break;
             case 11:  // Stand for a look at the screen's centre.
-                if (sawCentre) next();
+                if (sawCentre) phases.Next();
                 break;
             case 12:  // Dive again and leave while slowed.
-                if (since() == 1) script.Key(SDL_SCANCODE_A, true);
-                if (since() == 20) script.Key(SDL_SCANCODE_LSHIFT, true);
-                if (since() == 21) script.Key(SDL_SCANCODE_LSHIFT, false);
-                if (since() > 21 && app.timeScale < 0.5) {
+                if (phases.Since() == 1) hands.Key(SDL_SCANCODE_A, true);
+                if (phases.Since() == 20) hands.Key(SDL_SCANCODE_LSHIFT, true);
+                if (phases.Since() == 21) hands.Key(SDL_SCANCODE_LSHIFT, false);
+                if (phases.Since() > 21 && app.timeScale < 0.5) {
                     leftSlowed = true;
-                    script.Key(SDL_SCANCODE_ESCAPE, true);
-                    next();
+                    hands.Key(SDL_SCANCODE_ESCAPE, true);
+                    phases.Next();
                 }
                 break;
             case 13:  // Escape paused the game: "Quit game" on the pause menu.
-                if (since() == 2) script.Key(SDL_SCANCODE_ESCAPE, false);
-                if (since() == 4) {
+                if (phases.Since() == 2) hands.Key(SDL_SCANCODE_ESCAPE, false);
+                if (phases.Since() == 4) {
                     EXPECT_TRUE(play->paused && play->pauseMenu->root->visible);
                     const Widget* quit = play->pauseMenu->quitButton;
-                    script.Cursor(int(quit->x + quit->w / 2), int(quit->y + quit->h / 2));
+                    hands.Point(int(quit->x + quit->w / 2), int(quit->y + quit->h / 2));
                 }
-                if (since() == 6) script.Button(true);
-                if (since() == 7) {
-                    script.Button(false);
-                    next();
+                if (phases.Since() == 6) hands.Button(true);
+                if (phases.Since() == 7) {
+                    hands.Button(false);
+                    phases.Next();
                 }
                 break;
         }
     };
 
     ASSERT_FALSE(app.BeginRun());
-    for (int i = 0; i < 4000 && phase < 14; ++i) {
+    for (int i = 0; i < 4000 && phases.phase < 14; ++i) {
         clock.now += 1.0 / 60;
         ASSERT_FALSE(app.RunFrame()) << "frame " << i;
     }
-    ASSERT_EQ(phase, 14) << "the script stopped in phase " << phase;
+    ASSERT_EQ(phases.phase, 14) << "the script stopped in phase " << phases.phase;
     for (int i = 0; i < 3; ++i) {
         clock.now += 1.0 / 60;
         app.RunFrame();
