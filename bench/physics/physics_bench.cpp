@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/bullet_triangle.h"
 #include "physics/physics_world.h"
 #include "physics/raw_box2d_scene.h"
 
@@ -17,31 +18,31 @@ namespace {
 constexpr float kTimeStep = 10.0f / 120.0f;  // ten times a tick, as the play state steps
 constexpr int kStepsPerRun = 120;
 
+// A body at (x, y) with one box shape; density 0 leaves it static.
+void AddBox(phys::b2World& world, float x, float y, float halfWidth, float halfHeight, float density, float friction) {
+    phys::b2BodyDef bd;
+    bd.position.Set(x, y);
+    phys::b2Body* body = world.CreateBody(&bd);
+    phys::b2PolygonDef pd;
+    pd.SetAsBox(halfWidth, halfHeight);
+    pd.density = density;
+    pd.friction = friction;
+    body->CreateShape(&pd);
+    if (density > 0.0f) body->SetMassFromShapes();
+}
+
 void BuildAdapterScene(PhysicsWorld& physics, int copies) {
     phys::b2World& world = *physics.world;
     for (int copy = 0; copy < copies; ++copy) {
     const float shift = static_cast<float>(copy) * BenchLayout::kCopyWidth;
+    float x, y;
     for (int i = 0; i < BenchLayout::kBlocks; ++i) {
-        phys::b2BodyDef bd;
-        BenchLayout::Block(i, &bd.position.x, &bd.position.y);
-        bd.position.x += shift;
-        phys::b2Body* body = world.CreateBody(&bd);
-        phys::b2PolygonDef pd;
-        pd.SetAsBox(1.0f, 0.25f);
-        pd.friction = 1.0f;
-        body->CreateShape(&pd);
+        BenchLayout::Block(i, &x, &y);
+        AddBox(world, x + shift, y, 1.0f, 0.25f, 0.0f, 1.0f);
     }
     for (int i = 0; i < BenchLayout::kBoxes; ++i) {
-        phys::b2BodyDef bd;
-        BenchLayout::Box(i, &bd.position.x, &bd.position.y);
-        bd.position.x += shift;
-        phys::b2Body* body = world.CreateBody(&bd);
-        phys::b2PolygonDef pd;
-        pd.SetAsBox(0.25f, 0.25f);
-        pd.density = 1.0f;
-        pd.friction = 0.5f;
-        body->CreateShape(&pd);
-        body->SetMassFromShapes();
+        BenchLayout::Box(i, &x, &y);
+        AddBox(world, x + shift, y, 0.25f, 0.25f, 1.0f, 0.5f);
     }
     for (int i = 0; i < BenchLayout::kBullets; ++i) {
         phys::b2BodyDef bd;
@@ -49,15 +50,7 @@ void BuildAdapterScene(PhysicsWorld& physics, int copies) {
         bd.position.x += shift;
         bd.isBullet = true;
         phys::b2Body* body = world.CreateBody(&bd);
-        phys::b2PolygonDef pd;
-        pd.vertexCount = 3;
-        pd.vertices[0].Set(-0.1f, -0.1f);
-        pd.vertices[1].Set(0.1f, 0.0f);
-        pd.vertices[2].Set(-0.1f, 0.1f);
-        pd.density = 1.0f;
-        pd.isSensor = true;
-        pd.filter.categoryBits = 0x4000;
-        pd.filter.maskBits = 0xFFFD;
+        phys::b2PolygonDef pd = BulletTriangle();
         body->CreateShape(&pd);
         body->SetMassFromShapes();
         phys::b2MassData md;

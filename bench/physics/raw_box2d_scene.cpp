@@ -6,40 +6,39 @@ struct RawSceneImpl {
     b2World world{b2Vec2(0.0f, 0.5f)};
 };
 
+namespace {
+
+// A body at (x, y) with one box fixture; density 0 leaves it static.
+void AddBox(b2World& world, float x, float y, float halfWidth, float halfHeight, float density, float friction) {
+    b2BodyDef bd;
+    if (density > 0.0f) bd.type = b2_dynamicBody;
+    bd.position.Set(x, y);
+    b2Body* body = world.CreateBody(&bd);
+    b2PolygonShape shape;
+    shape.SetAsBox(halfWidth, halfHeight);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = density;
+    fd.friction = friction;
+    body->CreateFixture(&fd);
+}
+
+}  // namespace
+
 RawBox2dScene::RawBox2dScene(int copies) : impl_(std::make_unique<RawSceneImpl>()) {
     b2World& world = impl_->world;
     for (int copy = 0; copy < copies; ++copy) {
     const float shift = static_cast<float>(copy) * BenchLayout::kCopyWidth;
+    float x, y;
     for (int i = 0; i < BenchLayout::kBlocks; ++i) {
-        float x, y;
         BenchLayout::Block(i, &x, &y);
-        b2BodyDef bd;
-        bd.position.Set(x + shift, y);
-        b2Body* body = world.CreateBody(&bd);
-        b2PolygonShape shape;
-        shape.SetAsBox(1.0f, 0.25f);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.friction = 1.0f;
-        body->CreateFixture(&fd);
+        AddBox(world, x + shift, y, 1.0f, 0.25f, 0.0f, 1.0f);
     }
     for (int i = 0; i < BenchLayout::kBoxes; ++i) {
-        float x, y;
         BenchLayout::Box(i, &x, &y);
-        b2BodyDef bd;
-        bd.type = b2_dynamicBody;
-        bd.position.Set(x + shift, y);
-        b2Body* body = world.CreateBody(&bd);
-        b2PolygonShape shape;
-        shape.SetAsBox(0.25f, 0.25f);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1.0f;
-        fd.friction = 0.5f;
-        body->CreateFixture(&fd);
+        AddBox(world, x + shift, y, 0.25f, 0.25f, 1.0f, 0.5f);
     }
     for (int i = 0; i < BenchLayout::kBullets; ++i) {
-        float x, y;
         BenchLayout::Bullet(i, &x, &y);
         b2BodyDef bd;
         bd.type = b2_dynamicBody;

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "physics/box2d_world.h"
+#include "physics/bullet_triangle.h"
 #include "physics/collision_table.h"
 #include "physics/physics_world.h"
 #include "platform/gl_device.h"
@@ -34,16 +35,9 @@ BulletManager::BulletManager(Application& app, Entity* owner, int slotCount) : E
     userData->owner = owner;
     userData->kind = BODY_BULLET;
 
-    // A triangle pointing along +x.
-    shapeDef.vertexCount = 3;
-    shapeDef.vertices[0].Set(-0.1f, -0.1f);
-    shapeDef.vertices[1].Set(0.1f, 0.0f);
-    shapeDef.vertices[2].Set(-0.1f, 0.1f);
+    shapeDef = BulletTriangle();
     shapeDef.friction = 1.0f;
     shapeDef.restitution = 0.0f;
-    shapeDef.density = 1.0f;
-    shapeDef.isSensor = true;
-    shapeDef.filter = collision::FILTER_NEW_BULLET;
     shapeDef.userData = HitEffectToUserData(HIT_NONE);
 
     bodyDef.userData = userData.get();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "physics/bullet_triangle.h"
 #include "physics/game_contact_filter.h"
 #include "physics/physics_test_util.h"
 #include "ragdoll_fixture.h"
@@ -328,14 +329,7 @@ TEST_F(RagdollTest, ABulletCrossingLivePartsHitsTheTorsoAndBlocksPassThroughThem
     bulletDef.position.Set(-2.0f, -0.4f);
     phys::b2Body* bullet = world().CreateBody(&bulletDef);
     bodies.push_back(bullet);
-    phys::b2PolygonDef bulletShape;  // the bullet pools' triangle, pointing along its flight
-    bulletShape.vertexCount = 3;
-    bulletShape.vertices[0].Set(-0.1f, -0.1f);
-    bulletShape.vertices[1].Set(0.1f, 0.0f);
-    bulletShape.vertices[2].Set(-0.1f, 0.1f);
-    bulletShape.density = 1.0f;
-    bulletShape.isSensor = true;
-    bulletShape.filter = collision::FILTER_NEW_BULLET;
+    phys::b2PolygonDef bulletShape = BulletTriangle();  // the bullet pools' triangle
     phys::b2Shape* sensor = bullet->CreateShape(&bulletShape);
     bullet->SetMassFromShapes();
     bullet->SetLinearVelocity(b2Vec2(5.0f, 0.0f));

@@ -1,24 +1,12 @@
 // The calls a bullet pool makes, in its order, on the real physics library.
 #include <gtest/gtest.h>
 
+#include "physics/bullet_triangle.h"
 #include "physics_test_util.h"
 
 using namespace physics_test;
 
 namespace {
-
-b2PolygonDef BulletTriangle() {
-    b2PolygonDef pd;
-    pd.vertexCount = 3;
-    pd.vertices[0].Set(-0.1f, -0.1f);
-    pd.vertices[1].Set(0.1f, 0.0f);
-    pd.vertices[2].Set(-0.1f, 0.1f);
-    pd.density = 1.0f;
-    pd.isSensor = true;
-    pd.filter.categoryBits = 0x4000;
-    pd.filter.maskBits = 0xFFFD;
-    return pd;
-}
 
 // Body, shape, mass from the shape, velocity, user data, then the bullet's own mass.
 b2Body* LaunchBullet(b2World& world, b2Vec2 position, b2Vec2 velocity, void* userData) {
