@@ -2,7 +2,6 @@
 // tick, a look through its view cone every sixth tick weighed by the light on what it sees, and
 // the suspicion that grows with the evidence.
 #include <cmath>
-#include <optional>
 
 #include "app/application.h"
 #include "characters/character_model.h"
@@ -18,13 +17,6 @@ namespace {
 
 float Brightness(uint32_t colour) {
     return static_cast<float>((colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF)) / (3.0f * 255.0f);
-}
-
-// The level's ambient colour; a level without one counts as dark.
-uint32_t Ambient(const Application& app) {
-    const std::optional<VariableRef> ref = app.FindVariable(AMBIENT_COLOR_VARIABLE);
-    if (!ref || !ref->address || ref->typeTag != VARIABLE_COLOR) return 0;
-    return *static_cast<const uint32_t*>(ref->address);
 }
 
 const BodyUserData* RecordOf(const phys::b2Body* body) { return static_cast<const BodyUserData*>(body->GetUserData()); }
@@ -189,7 +181,8 @@ void Enemy::UpdateVision() {
         if (!listed) seenBodies[seenBodyCount++] = seen;
     }
 
-    const float ambient = Brightness(Ambient(app));
+    // A level without an ambient colour counts as dark.
+    const float ambient = Brightness(PublishedAmbientColour(app, 0));
     bool fallenSeen = false;
     for (int i = seenBodyCount - 1; i >= 0; --i) {
         phys::b2Body* seen = seenBodies[i];

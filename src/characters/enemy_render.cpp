@@ -1,6 +1,5 @@
 // The guard drawn in the light where it stands (tinted by the rule the player is drawn by), with
 // the sign of its mood over its head.
-#include <optional>
 
 #include "app/application.h"
 #include "characters/character_model.h"
@@ -14,17 +13,6 @@
 #include "weapons/inventory.h"
 #include "world/level_geometry.h"
 
-namespace {
-
-// The level's ambient colour; without one registered the model is drawn untinted.
-uint32_t AmbientColour(const Application& app) {
-    const std::optional<VariableRef> ref = app.FindVariable(AMBIENT_COLOR_VARIABLE);
-    if (!ref || !ref->address || ref->typeTag != VARIABLE_COLOR) return 0xFFFFFFFFu;
-    return *static_cast<const uint32_t*>(ref->address);
-}
-
-}  // namespace
-
 void Enemy::Render() {
     // A held guard is drawn by its holder.
     if (!nearCamera || grabbed) return;
@@ -34,7 +22,8 @@ void Enemy::Render() {
     const phys::b2Vec2 p = 20.0f * body->GetPosition();
     const uint32_t light = renderer.GetLightColorAt(p.x, p.y);
     device->SetRenderState(D3DRS_LIGHTING, 1);
-    device->SetRenderState(D3DRS_AMBIENT, player::LitColour(light, AmbientColour(app)));
+    // Without a level's ambient colour the model is drawn untinted.
+    device->SetRenderState(D3DRS_AMBIENT, player::LitColour(light, PublishedAmbientColour(app, 0xFFFFFFFFu)));
     model->Render();
     inventory->Render();
     Ragdoll()->DrawFrontArm();

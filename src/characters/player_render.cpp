@@ -13,17 +13,6 @@
 #include "weapons/weapon.h"
 #include "world/level_geometry.h"
 
-namespace {
-
-// The level's ambient colour; without one registered the model is drawn untinted.
-uint32_t AmbientColour(const Application& app) {
-    const std::optional<VariableRef> ref = app.FindVariable(AMBIENT_COLOR_VARIABLE);
-    if (!ref || !ref->address || ref->typeTag != VARIABLE_COLOR) return 0xFFFFFFFFu;
-    return *static_cast<const uint32_t*>(ref->address);
-}
-
-}  // namespace
-
 void Player::Render() {
     Renderer& renderer = *app.renderer;
     GlDevice* device = renderer.GetDevice();
@@ -31,7 +20,8 @@ void Player::Render() {
     const phys::b2Vec2 at = body->GetPosition();
     const uint32_t light = renderer.GetLightColorAt(at.x * 20, at.y * 20);
     device->SetRenderState(D3DRS_LIGHTING, 1);
-    device->SetRenderState(D3DRS_AMBIENT, player::LitColour(light, AmbientColour(app)));
+    // Without a level's ambient colour the model is drawn untinted.
+    device->SetRenderState(D3DRS_AMBIENT, player::LitColour(light, PublishedAmbientColour(app, 0xFFFFFFFFu)));
     model->Render();
     if (holding && grabPartner) {
         if (grabPartner->model) grabPartner->model->Render();

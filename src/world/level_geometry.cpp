@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "app/application.h"
 #include "input/input_system.h"
@@ -48,6 +49,12 @@ LevelGeometry::~LevelGeometry() {
     ClearBlocks();
     // The registry must not keep the address of a member that is going away.
     app.UnpublishVariable(AMBIENT_COLOR_VARIABLE, &ambientColour);
+}
+
+uint32_t PublishedAmbientColour(const Application& app, uint32_t fallback) {
+    const std::optional<VariableRef> ref = app.FindVariable(AMBIENT_COLOR_VARIABLE);
+    if (!ref || !ref->address || ref->typeTag != VARIABLE_COLOR) return fallback;
+    return *static_cast<const uint32_t*>(ref->address);
 }
 
 void LevelGeometry::Publish() { app.PublishVariable(AMBIENT_COLOR_VARIABLE, &ambientColour, VARIABLE_COLOR); }

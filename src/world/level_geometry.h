@@ -11,12 +11,15 @@
 #include "world/blocks_file.h"
 #include "world/entity.h"
 
+class Application;
 class EntityManager;
 
 inline constexpr uint32_t PLAY_AMBIENT_COLOR = 0xFF333333u;
 inline constexpr uint32_t EDITOR_AMBIENT_COLOR = 0xFFFFFFFFu;
 // The registry name of the ambient colour characters shade themselves with.
 inline constexpr const char* AMBIENT_COLOR_VARIABLE = "ambient_color";
+// The ambient colour a level has published, or `fallback` while none is.
+uint32_t PublishedAmbientColour(const Application& app, uint32_t fallback);
 
 // The solid world of a level: its blocks with their bodies, occluders and (in play) trigger and
 // rigid-block entities. Breaks breakable blocks on hard impacts and draws the blocks in an opaque
