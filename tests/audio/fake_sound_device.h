@@ -22,18 +22,14 @@ struct FakeVoiceState {
     float minDistance = 0;
 };
 
-class FakeStaticVoice : public SoundVoice {
+// What every fake voice records alike: its rate, kind and the settings it was given.
+template <class Voice>
+class FakeVoiceSettings : public Voice {
 public:
-    explicit FakeStaticVoice(unsigned rate, bool is3D) {
+    FakeVoiceSettings(unsigned rate, bool is3D) {
         state.baseFrequency = state.frequency = rate;
         state.is3D = is3D;
     }
-    void Play(bool loop) override {
-        state.playing = true;
-        state.loop = loop;
-        ++state.plays;
-    }
-    void Stop() override { state.playing = false; }
     void SetVolume(int millibels) override { state.millibels = millibels; }
     void SetFrequency(unsigned hz) override { state.frequency = hz ? hz : state.baseFrequency; }
     unsigned GetFrequency() const override { return state.frequency; }
@@ -47,12 +43,21 @@ public:
     FakeVoiceState state;
 };
 
-class FakeStreamVoice : public StreamVoice {
+class FakeStaticVoice : public FakeVoiceSettings<SoundVoice> {
+public:
+    explicit FakeStaticVoice(unsigned rate, bool is3D) : FakeVoiceSettings(rate, is3D) {}
+    void Play(bool loop) override {
+        state.playing = true;
+        state.loop = loop;
+        ++state.plays;
+    }
+    void Stop() override { state.playing = false; }
+};
+
+class FakeStreamVoice : public FakeVoiceSettings<StreamVoice> {
 public:
     // `live` counts the stream voices that exist.
-    FakeStreamVoice(unsigned rate, bool is3D, int* live = nullptr) : live_(live) {
-        state.baseFrequency = state.frequency = rate;
-        state.is3D = is3D;
+    FakeStreamVoice(unsigned rate, bool is3D, int* live = nullptr) : FakeVoiceSettings(rate, is3D), live_(live) {
         if (live_) ++*live_;
     }
     ~FakeStreamVoice() override {
@@ -67,15 +72,6 @@ public:
         queue.clear();
         passed[0] = passed[1] = false;
     }
-    void SetVolume(int millibels) override { state.millibels = millibels; }
-    void SetFrequency(unsigned hz) override { state.frequency = hz ? hz : state.baseFrequency; }
-    unsigned GetFrequency() const override { return state.frequency; }
-    void SetPosition(float x, float y, float z) override {
-        state.x = x;
-        state.y = y;
-        state.z = z;
-    }
-    void SetMinDistance(float d) override { state.minDistance = d; }
 
     void WriteHalf(int half, const uint8_t* data, std::size_t bytes) override {
         ++writes;
@@ -100,7 +96,6 @@ public:
         return true;
     }
 
-    FakeVoiceState state;
     std::deque<int> queue;
     std::vector<uint8_t> halves[2];
     bool passed[2] = {false, false};
