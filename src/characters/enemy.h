@@ -92,6 +92,9 @@ public:
     void TaskTimed();
     void TaskResumeAttack();
     void MoveAhead(float speed);
+    // Probes movement sensor `index` (kept in the sensor): true when it meets what a guard walks on
+    // or into.
+    bool SensorHits(int index);
     void SetRepositioning(int on);
     // Runs the current task; a missing one ends the program.
     void RunTask();

@@ -55,6 +55,10 @@ void Enemy::TaskResumeAttack() {
     task = &Enemy::TaskAttack;
 }
 
+bool Enemy::SensorHits(int index) {
+    return ProbeSensor(index, collision::GROUP_NEVER_TOUCH, false, enemy::SENSOR_MASK, true) != nullptr;
+}
+
 void Enemy::TaskPatrol() {
     alerted = 0;
     suspicious = 0;
@@ -79,23 +83,20 @@ void Enemy::TaskPatrol() {
         return;
     }
     const int ahead = facing, behind = 1 - facing;
-    auto probe = [this](int index) {
-        return ProbeSensor(index, collision::GROUP_NEVER_TOUCH, false, enemy::SENSOR_MASK, true) != nullptr;
-    };
-    const bool ground = probe(enemy::SENSOR_GROUND + ahead);
-    const bool knee = probe(enemy::SENSOR_KNEE + ahead);
+    const bool ground = SensorHits(enemy::SENSOR_GROUND + ahead);
+    const bool knee = SensorHits(enemy::SENSOR_KNEE + ahead);
     const phys::b2Vec2 v = body->GetLinearVelocity();
     if (ground && !knee) {
         body->SetLinearVelocity(phys::b2Vec2(0.3f * FacingSign(), v.y));
     } else if (ground) {
         body->SetLinearVelocity(phys::b2Vec2(0.0f, v.y));
-        if (probe(enemy::SENSOR_KNEE + behind)) return;
-        if (!probe(enemy::SENSOR_HEAD + ahead) || probe(enemy::SENSOR_HEAD + behind)) {
+        if (SensorHits(enemy::SENSOR_KNEE + behind)) return;
+        if (!SensorHits(enemy::SENSOR_HEAD + ahead) || SensorHits(enemy::SENSOR_HEAD + behind)) {
             startWaiting();
         } else {
             facing = !facing;
         }
-    } else if (probe(enemy::SENSOR_FEET)) {
+    } else if (SensorHits(enemy::SENSOR_FEET)) {
         body->SetLinearVelocity(phys::b2Vec2(0.0f, v.y));
         startWaiting();
     }
@@ -108,12 +109,9 @@ void Enemy::MoveAhead(float speed) {
     }
     SetModelFlag(MODEL_SLOW, speed < 0.75f);
     const int ahead = facing;
-    auto probe = [this](int index) {
-        return ProbeSensor(index, collision::GROUP_NEVER_TOUCH, false, enemy::SENSOR_MASK, true) != nullptr;
-    };
-    const bool ground = probe(enemy::SENSOR_GROUND + ahead);
-    const bool knee = probe(enemy::SENSOR_KNEE + ahead);
-    const bool head = probe(enemy::SENSOR_HEAD + ahead);
+    const bool ground = SensorHits(enemy::SENSOR_GROUND + ahead);
+    const bool knee = SensorHits(enemy::SENSOR_KNEE + ahead);
+    const bool head = SensorHits(enemy::SENSOR_HEAD + ahead);
     const phys::b2Vec2 v = body->GetLinearVelocity();
     auto stopAndTurn = [&] {
         body->SetLinearVelocity(phys::b2Vec2(0.0f, v.y));
@@ -123,10 +121,10 @@ void Enemy::MoveAhead(float speed) {
     if (ground) {
         if (!knee && !head) {
             body->SetLinearVelocity(phys::b2Vec2(speed * FacingSign(), v.y));
-        } else if (knee && head && !probe(enemy::SENSOR_HEAD + (1 - ahead))) {
+        } else if (knee && head && !SensorHits(enemy::SENSOR_HEAD + (1 - ahead))) {
             stopAndTurn();
         }
-    } else if (probe(enemy::SENSOR_FEET)) {
+    } else if (SensorHits(enemy::SENSOR_FEET)) {
         stopAndTurn();
     }
 }
@@ -134,16 +132,13 @@ void Enemy::MoveAhead(float speed) {
 void Enemy::TaskRush() {
     SetModelFlag(MODEL_SLOW, false);
     const int ahead = facing;
-    auto probe = [this](int index) {
-        return ProbeSensor(index, collision::GROUP_NEVER_TOUCH, false, enemy::SENSOR_MASK, true) != nullptr;
-    };
-    const bool ground = probe(enemy::SENSOR_GROUND + ahead);
-    const bool knee = probe(enemy::SENSOR_KNEE + ahead);
-    const bool head = probe(enemy::SENSOR_HEAD + ahead);
+    const bool ground = SensorHits(enemy::SENSOR_GROUND + ahead);
+    const bool knee = SensorHits(enemy::SENSOR_KNEE + ahead);
+    const bool head = SensorHits(enemy::SENSOR_HEAD + ahead);
     const phys::b2Vec2 v = body->GetLinearVelocity();
     if (ground && !knee && !head) {
         body->SetLinearVelocity(phys::b2Vec2(1.2f * FacingSign(), v.y));
-    } else if ((ground && knee && head) || (!ground && probe(enemy::SENSOR_FEET))) {
+    } else if ((ground && knee && head) || (!ground && SensorHits(enemy::SENSOR_FEET))) {
         body->SetLinearVelocity(phys::b2Vec2(0.0f, v.y));
     }
     if (taskTimer > 0.0f) return;
