@@ -47,3 +47,15 @@ public:
     std::map<std::string, double> ms;       // by function name, the last run of each
     std::map<std::string, double> msByArgs;  // by function name and arguments ("BM_StartLevel/50")
 };
+
+// A benchmark program's main: runs the benchmarks the command line names through a RatioReporter,
+// then `printFigures` with it for the lines the program ends with.
+template <class PrintFigures>
+int RunBenchmarksAndPrint(int argc, char** argv, PrintFigures printFigures) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printFigures(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -138,11 +138,8 @@ BENCHMARK(BM_TrianglesBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintAgainst("BM_ApplyPoseOf40", "BM_WorldStep", "one world step of the scene");
-    reporter.PrintAgainst("BM_DrawOf40", "BM_TrianglesBatched", "the same triangles in one plain GL call");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrint(argc, argv, [](RatioReporter& reporter) {
+        reporter.PrintAgainst("BM_ApplyPoseOf40", "BM_WorldStep", "one world step of the scene");
+        reporter.PrintAgainst("BM_DrawOf40", "BM_TrianglesBatched", "the same triangles in one plain GL call");
+    });
 }

@@ -47,16 +47,13 @@ BENCHMARK(BM_StartLevel)->Arg(25)->Arg(50)->Arg(100)->MinTime(2.0)->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& ms = reporter.msByArgs;
-    for (const int n : {50, 100}) {
-        const std::string a = "BM_StartLevel/" + std::to_string(n);
-        const std::string b = "BM_StartLevel/" + std::to_string(n / 2);
-        if (ms.count(a) && ms.count(b) && ms[b] > 0)
-            std::printf("%d lights: %.3f ms, %.2f x the load of %d\n", n, ms[a], ms[a] / ms[b], n / 2);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrint(argc, argv, [](RatioReporter& reporter) {
+        auto& ms = reporter.msByArgs;
+        for (const int n : {50, 100}) {
+            const std::string a = "BM_StartLevel/" + std::to_string(n);
+            const std::string b = "BM_StartLevel/" + std::to_string(n / 2);
+            if (ms.count(a) && ms.count(b) && ms[b] > 0)
+                std::printf("%d lights: %.3f ms, %.2f x the load of %d\n", n, ms[a], ms[a] / ms[b], n / 2);
+        }
+    });
 }

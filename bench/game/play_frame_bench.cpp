@@ -134,11 +134,8 @@ BENCHMARK(BM_PlayFrameTwentyGuards)->MinTime(3.0)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_PlayFrameTwentyGuards", "BM_PlayFramePlayerAlone", "player-alone",
-                        "a play frame with 20 firing guards");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrint(argc, argv, [](RatioReporter& reporter) {
+        reporter.PrintRatio("BM_PlayFrameTwentyGuards", "BM_PlayFramePlayerAlone", "player-alone",
+                            "a play frame with 20 firing guards");
+    });
 }

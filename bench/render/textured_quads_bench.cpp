@@ -96,10 +96,7 @@ BENCHMARK(BM_OneBatchedGlDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_DrawTexturedRect", "BM_OneBatchedGlDraw", "batched");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrint(argc, argv, [](RatioReporter& reporter) {
+        reporter.PrintRatio("BM_DrawTexturedRect", "BM_OneBatchedGlDraw", "batched");
+    });
 }

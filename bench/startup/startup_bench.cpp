@@ -64,13 +64,10 @@ BENCHMARK(BM_MinimalProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_Startup", "BM_MinimalProgram", "minimal", "Startup");
-    std::error_code ignored;
-    fs::current_path("/", ignored);
-    fs::remove_all(WorkingDirectory(), ignored);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrint(argc, argv, [](RatioReporter& reporter) {
+        reporter.PrintRatio("BM_Startup", "BM_MinimalProgram", "minimal", "Startup");
+        std::error_code ignored;
+        fs::current_path("/", ignored);
+        fs::remove_all(WorkingDirectory(), ignored);
+    });
 }

@@ -160,13 +160,10 @@ BENCHMARK(BM_PointsBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintAgainst("BM_WeaponsTick", "BM_WorldStep", "the world step of the scene",
-                          RatioReporter::Shown::Microseconds);
-    reporter.PrintAgainst("BM_EmittersFrame", "BM_PointsBatched", "the same points in one plain GL call",
-                          RatioReporter::Shown::Microseconds);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrint(argc, argv, [](RatioReporter& reporter) {
+        reporter.PrintAgainst("BM_WeaponsTick", "BM_WorldStep", "the world step of the scene",
+                              RatioReporter::Shown::Microseconds);
+        reporter.PrintAgainst("BM_EmittersFrame", "BM_PointsBatched", "the same points in one plain GL call",
+                              RatioReporter::Shown::Microseconds);
+    });
 }

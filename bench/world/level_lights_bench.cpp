@@ -189,11 +189,8 @@ BENCHMARK(BM_MapTrianglesBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_LevelFrame", "BM_FrameTrianglesBatched", "batched");
-    reporter.PrintRatio("BM_RebuildLightMaps", "BM_MapTrianglesBatched", "batched");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrint(argc, argv, [](RatioReporter& reporter) {
+        reporter.PrintRatio("BM_LevelFrame", "BM_FrameTrianglesBatched", "batched");
+        reporter.PrintRatio("BM_RebuildLightMaps", "BM_MapTrianglesBatched", "batched");
+    });
 }
