@@ -31,35 +31,29 @@ void AddBox(phys::b2World& world, float x, float y, float halfWidth, float halfH
     if (density > 0.0f) body->SetMassFromShapes();
 }
 
+// The bullet pool's triangle flying right at 5 m/s, with a bullet's own mass.
+void AddBullet(phys::b2World& world, float x, float y) {
+    phys::b2BodyDef bd;
+    bd.position.Set(x, y);
+    bd.isBullet = true;
+    phys::b2Body* body = world.CreateBody(&bd);
+    phys::b2PolygonDef pd = BulletTriangle();
+    body->CreateShape(&pd);
+    body->SetMassFromShapes();
+    phys::b2MassData md;
+    md.mass = 2.0f;
+    md.I = 1.0f;
+    body->SetMass(&md);
+    body->SetLinearVelocity(phys::b2Vec2(5.0f, 0.0f));
+}
+
 void BuildAdapterScene(PhysicsWorld& physics, int copies) {
     phys::b2World& world = *physics.world;
-    for (int copy = 0; copy < copies; ++copy) {
-    const float shift = static_cast<float>(copy) * BenchLayout::kCopyWidth;
-    float x, y;
-    for (int i = 0; i < BenchLayout::kBlocks; ++i) {
-        BenchLayout::Block(i, &x, &y);
-        AddBox(world, x + shift, y, 1.0f, 0.25f, 0.0f, 1.0f);
-    }
-    for (int i = 0; i < BenchLayout::kBoxes; ++i) {
-        BenchLayout::Box(i, &x, &y);
-        AddBox(world, x + shift, y, 0.25f, 0.25f, 1.0f, 0.5f);
-    }
-    for (int i = 0; i < BenchLayout::kBullets; ++i) {
-        phys::b2BodyDef bd;
-        BenchLayout::Bullet(i, &bd.position.x, &bd.position.y);
-        bd.position.x += shift;
-        bd.isBullet = true;
-        phys::b2Body* body = world.CreateBody(&bd);
-        phys::b2PolygonDef pd = BulletTriangle();
-        body->CreateShape(&pd);
-        body->SetMassFromShapes();
-        phys::b2MassData md;
-        md.mass = 2.0f;
-        md.I = 1.0f;
-        body->SetMass(&md);
-        body->SetLinearVelocity(phys::b2Vec2(5.0f, 0.0f));
-    }
-    }
+    BenchLayout::Build(
+        copies, [&](float x, float y, float hw, float hh, float density, float friction) {
+            AddBox(world, x, y, hw, hh, density, friction);
+        },
+        [&](float x, float y) { AddBullet(world, x, y); });
 }
 
 void BM_AdapterWithRecording(benchmark::State& state) {

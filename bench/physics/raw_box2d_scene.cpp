@@ -23,43 +23,37 @@ void AddBox(b2World& world, float x, float y, float halfWidth, float halfHeight,
     body->CreateFixture(&fd);
 }
 
+// A sensor triangle flying right at 5 m/s.
+void AddBullet(b2World& world, float x, float y) {
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.position.Set(x, y);
+    bd.bullet = true;
+    bd.gravityScale = 1.0f;
+    bd.linearVelocity.Set(5.0f, 0.0f);
+    b2Body* body = world.CreateBody(&bd);
+    b2Vec2 v[3] = {b2Vec2(-0.1f, -0.1f), b2Vec2(0.1f, 0.0f), b2Vec2(-0.1f, 0.1f)};
+    b2PolygonShape shape;
+    shape.Set(v, 3);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.isSensor = true;
+    fd.filter.categoryBits = 0x4000;
+    fd.filter.maskBits = 0xFFFD;
+    body->CreateFixture(&fd);
+    b2MassData md{2.0f, b2Vec2(0.0f, 0.0f), 1.0f};
+    body->SetMassData(&md);
+}
+
 }  // namespace
 
 RawBox2dScene::RawBox2dScene(int copies) : impl_(std::make_unique<RawSceneImpl>()) {
     b2World& world = impl_->world;
-    for (int copy = 0; copy < copies; ++copy) {
-    const float shift = static_cast<float>(copy) * BenchLayout::kCopyWidth;
-    float x, y;
-    for (int i = 0; i < BenchLayout::kBlocks; ++i) {
-        BenchLayout::Block(i, &x, &y);
-        AddBox(world, x + shift, y, 1.0f, 0.25f, 0.0f, 1.0f);
-    }
-    for (int i = 0; i < BenchLayout::kBoxes; ++i) {
-        BenchLayout::Box(i, &x, &y);
-        AddBox(world, x + shift, y, 0.25f, 0.25f, 1.0f, 0.5f);
-    }
-    for (int i = 0; i < BenchLayout::kBullets; ++i) {
-        BenchLayout::Bullet(i, &x, &y);
-        b2BodyDef bd;
-        bd.type = b2_dynamicBody;
-        bd.position.Set(x + shift, y);
-        bd.bullet = true;
-        bd.gravityScale = 1.0f;
-        bd.linearVelocity.Set(5.0f, 0.0f);
-        b2Body* body = world.CreateBody(&bd);
-        b2Vec2 v[3] = {b2Vec2(-0.1f, -0.1f), b2Vec2(0.1f, 0.0f), b2Vec2(-0.1f, 0.1f)};
-        b2PolygonShape shape;
-        shape.Set(v, 3);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.isSensor = true;
-        fd.filter.categoryBits = 0x4000;
-        fd.filter.maskBits = 0xFFFD;
-        body->CreateFixture(&fd);
-        b2MassData md{2.0f, b2Vec2(0.0f, 0.0f), 1.0f};
-        body->SetMassData(&md);
-    }
-    }
+    BenchLayout::Build(
+        copies, [&](float x, float y, float hw, float hh, float density, float friction) {
+            AddBox(world, x, y, hw, hh, density, friction);
+        },
+        [&](float x, float y) { AddBullet(world, x, y); });
 }
 
 RawBox2dScene::~RawBox2dScene() = default;

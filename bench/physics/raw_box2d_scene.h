@@ -41,4 +41,27 @@ struct BenchLayout {
         *x = -2.0f - static_cast<float>(i % 5);
         *y = 9.6f + static_cast<float>(i / 5) * 0.3f;
     }
+
+    // Lays out `copies` of the scene, each copy's blocks, then boxes, then bullets:
+    // addBox(x, y, halfWidth, halfHeight, density, friction) for each block (density 0: static)
+    // and box, addBullet(x, y) for each bullet.
+    template <class AddBox, class AddBullet>
+    static void Build(int copies, AddBox addBox, AddBullet addBullet) {
+        for (int copy = 0; copy < copies; ++copy) {
+            const float shift = static_cast<float>(copy) * kCopyWidth;
+            float x, y;
+            for (int i = 0; i < kBlocks; ++i) {
+                Block(i, &x, &y);
+                addBox(x + shift, y, 1.0f, 0.25f, 0.0f, 1.0f);
+            }
+            for (int i = 0; i < kBoxes; ++i) {
+                Box(i, &x, &y);
+                addBox(x + shift, y, 0.25f, 0.25f, 1.0f, 0.5f);
+            }
+            for (int i = 0; i < kBullets; ++i) {
+                Bullet(i, &x, &y);
+                addBullet(x + shift, y);
+            }
+        }
+    }
 };
