@@ -32,8 +32,6 @@ void Enemy::Render() {
 
     const char* sign = enemy::AlertSign(alive && !limp, alerted, suspicious, suspicion);
     if (!*sign) return;
-    if (RenderResource* record = renderer.GetDefaultFont()) {
-        renderer.CreateResource(record);
-        if (Font* font = record->font.get()) font->DrawString(enemy::SIGN_COLOUR, sign, p.x, p.y - enemy::SIGN_RISE);
-    }
+    if (Font* font = renderer.UsableDefaultFont())
+        font->DrawString(enemy::SIGN_COLOUR, sign, p.x, p.y - enemy::SIGN_RISE);
 }

@@ -77,9 +77,7 @@ void Player::HandleActionMenu() {
 void Player::DrawActionMenu() {
     if (actionItems.empty()) return;
     Renderer& renderer = *app.renderer;
-    RenderResource* record = renderer.GetDefaultFont();
-    if (record) renderer.CreateResource(record);
-    Font* font = record ? record->font.get() : nullptr;
+    Font* font = renderer.UsableDefaultFont();
     const int last = static_cast<int>(actionItems.size()) - 1;
     const bool open = menuSelection != -1;
     const int shown = open ? std::clamp(menuSelection, 0, last) : std::min(1, last);

@@ -46,12 +46,9 @@ std::string Player::HudLine(int i) const {
 void Player::RenderHUD() {
     Renderer& renderer = *app.renderer;
     renderer.DrawFilledRect(0, 0, 640, 480, player::FlashAlpha(damageFlash) << 24 | player::FLASH_RGB);
-    if (RenderResource* record = renderer.GetDefaultFont()) {
-        renderer.CreateResource(record);
-        if (Font* font = record->font.get())
-            for (int i = 0; i < 3; ++i)
-                font->DrawString(i == 1 ? player::HUD_WANTED_COLOUR : player::HUD_OTHER_COLOUR, HudLine(i),
-                                 player::HUD_LINES_X, 10.0f + 12.0f * i);
-    }
+    if (Font* font = renderer.UsableDefaultFont())
+        for (int i = 0; i < 3; ++i)
+            font->DrawString(i == 1 ? player::HUD_WANTED_COLOUR : player::HUD_OTHER_COLOUR, HudLine(i),
+                             player::HUD_LINES_X, 10.0f + 12.0f * i);
     DrawActionMenu();
 }

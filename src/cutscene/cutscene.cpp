@@ -182,10 +182,7 @@ void Cutscene::Run(const CutsceneCommand& command) {
 void Cutscene::Render() {
     if (speechLines.empty()) return;
     Renderer& renderer = *app.renderer;
-    RenderResource* record = renderer.GetDefaultFont();
-    if (!record) return;
-    renderer.CreateResource(record);
-    Font* font = record->font.get();
+    Font* font = renderer.UsableDefaultFont();
     if (!font) return;
     for (const SpeechLine& line : speechLines) {
         RagdollBody* ragdoll = RagdollOf(line.speaker);

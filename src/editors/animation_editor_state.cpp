@@ -138,11 +138,7 @@ AnimationEditorText AnimationEditorState::OverlayText() const {
 
 void AnimationEditorState::DrawOverlay() {
     if (!animation) return;
-    Renderer& renderer = *app.renderer;
-    RenderResource* record = renderer.GetDefaultFont();
-    if (!record) return;
-    renderer.CreateResource(record);
-    Font* font = record->font.get();
+    Font* font = app.renderer->UsableDefaultFont();
     if (!font) return;
     const AnimationEditorText text = OverlayText();
     font->DrawString(kStatusColour, text.status, 0.0f, 320.0f);

@@ -75,9 +75,7 @@ void SinglePlayerMission::RenderHUD() {
         const HealthBar bar = MissionHealthBar(player->health);
         renderer.DrawFilledRect(BAR_X, BAR_BOTTOM - bar.height, BAR_WIDTH, bar.height, bar.colour);
     }
-    RenderResource* record = renderer.GetDefaultFont();
-    if (record) renderer.CreateResource(record);
-    Font* font = record ? record->font.get() : nullptr;
+    Font* font = renderer.UsableDefaultFont();
     if (completed) {
         banner.Step(kBannerSpeed * static_cast<float>(app.tickDt));
         renderer.DrawFilledRect(0, 224, 640, 32, BANNER_BAND_COLOUR);

@@ -54,10 +54,7 @@ void RendererCanvas::DrawColorQuad(float x1, float y1, float x2, float y2, float
 }
 
 Font* RendererCanvas::DefaultFont() {
-    RenderResource* record = renderer_->GetDefaultFont();
-    if (!record) return nullptr;
-    renderer_->CreateResource(record);
-    return record->font.get();
+    return renderer_->UsableDefaultFont();
 }
 
 void RendererCanvas::DrawTextInRect(const std::string& text, uint32_t colour, int flags, const FloatRect& rect) {

@@ -102,6 +102,13 @@ public:
     // Accessors.
     GlDevice* GetDevice() const { return device_.get(); }
     RenderResource* GetDefaultFont() const { return defaultFont_; }
+    // The default font's face, made at its first use; none without a default font or when it
+    // could not be made.
+    Font* UsableDefaultFont() {
+        if (!defaultFont_) return nullptr;
+        CreateResource(defaultFont_);
+        return defaultFont_->font.get();
+    }
     RenderResource* GetFalloffTexture() const { return falloff_; }
     RenderResource* GetCursorTexture() const { return cursor_; }
     void GetCursorHalfSize(float& width, float& height) const { width = cursorHalfW_; height = cursorHalfH_; }
