@@ -4,11 +4,8 @@
 // printed after the table.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +14,7 @@
 #include "characters/enemy.h"
 #include "characters/player.h"
 #include "game/play_state.h"
+#include "offscreen_application.h"
 #include "physics/physics_world.h"
 #include "ratio_reporter.h"
 #include "render/renderer.h"
@@ -24,40 +22,10 @@
 #include "weapons/weapon.h"
 #include "world/entity_manager.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class IdleState : public GameState {
-public:
-    using GameState::GameState;
-    void Update() override {}
-    void Draw() override {}
-    void DrawOverlay() override {}
-};
-
+// The game's application in a run directory of its own, making and playing arenas.
 struct Arena {
-    Arena() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("GAME_HEADLESS_DIALOGS", "1", 0);
-        char pattern[] = "/tmp/play-frame-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        for (const auto& entry : fs::directory_iterator(GAME_DATA_DIR))
-            if (entry.path().filename() != "config.cfg") fs::create_symlink(entry.path(), folder / entry.path().filename());
-        std::ofstream(folder / "config.cfg") << "[Renderer]\nFullscreen=0\nWidth=640\nHeight=480\n";
-        if (chdir(folder.c_str()) != 0) std::abort();
-        ApplicationOptions options;
-        options.stateFactory = [](Application& a, int) -> std::unique_ptr<GameState> {
-            return std::make_unique<IdleState>(a);
-        };
-        app = std::make_unique<Application>(std::move(options));
-    }
-    ~Arena() {
-        app.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
     // The test level's blocks, four lights, the player in the middle and `guards` armed guards
     // spread within 700 px of him on both sides.
     std::string Level(int guards) {
@@ -86,8 +54,8 @@ struct Arena {
         app->physics->ClearContacts();
     }
 
-    fs::path folder;
-    std::unique_ptr<Application> app;
+    BenchRunDirectory dir{"play-frame-bench"};
+    std::unique_ptr<Application> app = MakeIdleApplication();
 };
 
 Arena& TheArena() {
