@@ -1,18 +1,28 @@
 # Sourced by the whole-program tests after they set `game` (the binary) and `data` (its data
 # tree). Makes `work`, a temporary folder removed on exit, and the pieces each test is built of:
 # the private X server, a working directory over the data tree, the game started in it with its
-# output in "$work/game.log", its window found, the pointer moved and clicked, and its end awaited.
+# output in "$work/game.log", its windows found, the pointer moved and clicked, and its end awaited.
+#
+# Every wait polls what it waits for (a window shown or gone, a line in the log, the process
+# gone) up to a generous deadline and ends as soon as that is there: on a loaded machine a start
+# or a dialog can take many seconds, and a wait that is too short fails a test that is right.
 source "$(dirname "${BASH_SOURCE[0]}")/private_x_server.sh"
 
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
-# Ends the game and the X server, when running.
-stop_game_and_x_server() {
+# How long a wait lasts before the test fails, in seconds.
+patience=${WHOLE_PROGRAM_PATIENCE:-60}
+# Ends the game, when running.
+stop_game() {
   # SIGKILL: SDL turns SIGTERM into a quit event, which a process inside a modal box never reads.
   if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   game_pid=""
+}
+# Ends the game and the X server, when running.
+stop_game_and_x_server() {
+  stop_game
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   xvfb_pid=""
 }
 end_run() {
@@ -21,9 +31,18 @@ end_run() {
 }
 trap end_run EXIT
 
-# The test's failure, with the game's output. A test may define its own after sourcing this.
+# The windows on the screen, each with its name and whether it shows, for a failure's message.
+describe_windows() {
+  [ -n "${DISPLAY:-}" ] || return 0
+  echo "windows on the screen:"
+  xwininfo -root -tree 2>/dev/null | grep -E '^ +0x[0-9a-f]+ "' | sed 's/^ */  /' || true
+}
+
+# The test's failure, with the windows and the game's output. A test may define its own after
+# sourcing this.
 fail() {
   echo "$1"
+  describe_windows
   cat "$work/game.log"
   exit 1
 }
@@ -62,32 +81,92 @@ start_game() {
   game_pid=$!
 }
 
-# find_window TITLE prints the id of the first window whose name matches TITLE (a regular
-# expression) within a minute, nothing when it never comes or the game ends first.
-find_window() {
-  local title=$1 found=""
-  for _ in $(seq 1 600); do
-    found=$(xdotool search --name "$title" 2>/dev/null | head -1 || true)
-    [ -n "$found" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
+game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
+
+# wait_until COMMAND...: runs COMMAND every tenth of a second until it succeeds; returns 1 when
+# `patience` seconds pass first.
+wait_until() {
+  local deadline=$((SECONDS + patience))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  echo "$found"
+}
+
+# shown_window TITLE prints the id of the first shown (mapped) window whose name matches TITLE, a
+# regular expression; nothing when there is none. Only a shown window takes the keyboard focus.
+shown_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+window_shown() { [ -n "$(shown_window "$1")" ]; }
+window_gone() { ! window_shown "$1"; }
+# Whether the window is there or the game has ended, either of which ends a wait for it.
+window_shown_or_game_ended() { window_shown "$1" || ! game_running; }
+
+# find_window TITLE prints the id of the first shown window whose name matches TITLE once it
+# shows, nothing when it never comes or the game ends first.
+find_window() {
+  wait_until window_shown_or_game_ended "$1" || true
+  shown_window "$1"
+}
+
+# await_window TITLE [WHAT] sets `shown` to the first shown window whose name matches TITLE;
+# fails, naming WHAT (by default the title), when the game ends first or it never comes.
+await_window() {
+  local what=${2:-}
+  [ -n "$what" ] || what="the window titled '$1'"
+  shown=$(find_window "$1")
+  [ -z "$shown" ] || return 0
+  if game_running; then fail "$what did not show within $patience s"; fi
+  fail "the game ended before $what showed"
+}
+
+# await_window_gone TITLE [WHAT]: until no shown window's name matches TITLE.
+await_window_gone() {
+  local what=${2:-}
+  [ -n "$what" ] || what="the window titled '$1'"
+  wait_until window_gone "$1" || fail "$what stayed open for $patience s"
 }
 
 # Sets `window` to the game window once it has its final title; fails if the game ends first or
 # the title never comes.
 wait_for_game_window() {
-  window=$(find_window '^\^_\^$')
-  [ -z "$window" ] || return 0
-  if kill -0 "$game_pid" 2>/dev/null; then fail "the game window never reached its final title"; fi
-  fail "the game ended before its menu showed"
+  await_window '^\^_\^$' "the game window with its final title"
+  window=$shown
 }
 
+# focus WINDOW gives the window the keyboard and waits until the X server says it has it.
+focus() { xdotool windowfocus --sync "$1"; }
 focus_game_window() {
-  xdotool windowfocus --sync "$window"
+  focus "$window"
   sleep 0.3
 }
+
+# window_of_type TYPE prints the first shown window of the game's process whose window type is
+# TYPE (POPUP_MENU, DIALOG, ...), nothing when there is none: the game's boxes without a title and
+# its popup menus are found so. GTK takes the keyboard and the pointer for a popup menu before it
+# maps the menu's window.
+window_of_type() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null || true); do
+    if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -qw "_NET_WM_WINDOW_TYPE_$1"; then
+      echo "$id"
+      return 0
+    fi
+  done
+}
+window_of_type_shown() { [ -n "$(window_of_type "$1")" ]; }
+no_window_of_type() { [ -z "$(window_of_type "$1")" ]; }
+# await_window_of_type TYPE WHAT sets `shown` to such a window once it shows; fails naming WHAT.
+await_window_of_type() {
+  wait_until window_of_type_shown "$1" || fail "$2 did not show within $patience s"
+  shown=$(window_of_type "$1")
+}
+await_no_window_of_type() { wait_until no_window_of_type "$1" || fail "$2 stayed open for $patience s"; }
+await_popup_menu() { await_window_of_type POPUP_MENU "the popup menu"; }
+await_popup_menu_gone() { await_no_window_of_type POPUP_MENU "the popup menu"; }
+
+# The game's log holds a line matching PATTERN (grep's extended form).
+log_says() { grep -qE "$1" "$work/game.log"; }
+await_log_line() { wait_until log_says "$1" || fail "the game's output lacked a line matching '$1' for $patience s"; }
 
 # Virtual-screen points to client pixels of the windowed game (the client area is 641 x 481).
 to_client() { echo $((($1 * 641 + 639) / 640)) $((($2 * 481 + 479) / 480)); }
@@ -106,14 +185,11 @@ click_at() {
   sleep 0.3
 }
 
-# wait_for_game_end [TENTHS] waits up to TENTHS tenths of a second (300) for the game to end and
-# sets `status` to its exit status; returns 1 while it still runs.
+game_ended() { ! game_running; }
+# wait_for_game_end waits for the game to end and sets `status` to its exit status; returns 1
+# while it still runs after `patience` seconds.
 wait_for_game_end() {
-  for _ in $(seq 1 "${1:-300}"); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$game_pid" 2>/dev/null; then return 1; fi
+  wait_until game_ended || return 1
   status=0
   wait "$game_pid" || status=$?
   game_pid=""

@@ -26,14 +26,14 @@ run_on_screen() {
   write_config 1
   start_game
   wait_for_game_window
-  sleep 0.5
 
-  local info
-  info=$(xwininfo -id "$window")
-  local geometry
-  geometry=$(awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2} /Width/ {w=$2}
-                      /Height/ {h=$2} END {printf "%d,%d %dx%d", x, y, w, h}' <<<"$info")
-  [ "$geometry" = "0,0 $screen" ] || fail "the window is at $geometry, not over the whole screen"
+  local geometry=""
+  covers_screen() {
+    geometry=$(xwininfo -id "$window" | awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
+                 /Width/ {w=$2} /Height/ {h=$2} END {printf "%d,%d %dx%d", x, y, w, h}')
+    [ "$geometry" = "0,0 $screen" ]
+  }
+  wait_until covers_screen || fail "the window is at $geometry, not over the whole screen"
 
   # Where the picture shows: as large as fits, centred.
   local pw=$width ph=$height
@@ -43,7 +43,7 @@ run_on_screen() {
   to_screen() { echo $((left + $1 * pw / 640)) $((top + $2 * ph / 480)); }
 
   # The menu may take a while to draw its first frame on a loaded machine: look again until the
-  # picture is in place or 30 s have passed.
+  # picture is in place.
   picture_in_place() {
     import -window root "$work/shot.png"
     local x y
@@ -57,13 +57,10 @@ run_on_screen() {
       [ "$(brightness $((width - 1 - left / 2)) $((height / 2)))" -eq 0 ] || { why="the bar right of the picture is not black"; return 1; }
     fi
   }
-  local why="" shown=0
-  for _ in $(seq 1 60); do
-    if picture_in_place; then shown=1; break; fi
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while its menu was being looked at"
-    sleep 0.5
-  done
-  [ "$shown" -eq 1 ] || fail "$why"
+  local why=""
+  picture_in_place_or_game_ended() { picture_in_place || ! game_running; }
+  wait_until picture_in_place_or_game_ended || fail "$why"
+  game_running || fail "the game ended while its menu was being looked at"
   local x y
 
   # One motion to "Quit" (centre 320, 380 of the picture), then a click.
@@ -73,7 +70,7 @@ run_on_screen() {
   xdotool mousedown 1
   sleep 0.1
   xdotool mouseup 1
-  wait_for_game_end 300 || fail "the game did not end after a click on Quit at ($x, $y)"
+  wait_for_game_end || fail "the game did not end after a click on Quit at ($x, $y)"
   [ "$status" -eq 0 ] || fail "the game ended with status $status"
   echo "$screen: window over the screen, picture at $left,$top size ${pw}x$ph, Quit clicked"
   stop_game_and_x_server

@@ -8,25 +8,15 @@
 set -euo pipefail
 game=$1
 data=$2
-source "$(dirname "$0")/../private_x_server.sh"
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../whole_program_run.sh"
 
 start_private_x_server "$work/xvfb.log" || exit $?
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/install-deps installs it)"; exit 1; }
+require_tools xdotool xprop
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
-mkdir "$work/run"
-for entry in "$data"/*; do ln -s "$entry" "$work/run/$(basename "$entry")"; done
-printf '[Renderer]\nWidth=640\nHeight=480\nFullscreen=0\n' >"$work/run/config.cfg"
+link_entries "$data" "$work/run"
+cd "$work/run"
+write_config 0
 
 # The fixture in the writer's form: count and length, an empty line, then per key its time and
 # the fourteen channels on lines of their own and an empty line.
@@ -43,44 +33,16 @@ fixture="$work/run/fixture.anm"
 } >"$fixture"
 cp "$fixture" "$work/original.anm"
 
-cd "$work/run"
-to_client() { echo $((($1 * 641 + 639) / 640)) $((($2 * 481 + 479) / 480)); }
-click_at() {
-  local cx cy
-  read -r cx cy < <(to_client "$1" "$2")
-  xdotool mousemove --window "$window" "$cx" "$cy"
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.3
-}
-start_game() {
-  ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null "$game" >"$work/game.log" 2>&1 &
-  game_pid=$!
-  window=""
-  for _ in $(seq 1 200); do
-    window=$(xdotool search --name '^\^_\^$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before its menu showed"; cat "$work/game.log"; exit 1; }
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "the game window never reached its final title"; cat "$work/game.log"; exit 1; }
-  xdotool windowfocus --sync "$window"
-  sleep 0.3
+# The game started and its menu window given the keyboard.
+start_game_at_menu() {
+  start_game
+  wait_for_game_window
+  focus_game_window
 }
 # Waits for a window of this exact title and gives it the keyboard.
 focus_dialog() {
-  local id=""
-  for _ in $(seq 1 100); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || { echo "no window titled '$1' appeared"; shot "missing-$1"; cat "$work/game.log"; exit 1; }
-  sleep 0.3
-  xdotool windowfocus --sync "$id"
-  sleep 0.2
+  await_window "^$1\$"
+  focus "$shown"
 }
 # Types the path into the chooser's location bar and waits for the chooser to close.
 choose_file() {
@@ -90,12 +52,7 @@ choose_file() {
   xdotool type --delay 40 "$2"
   sleep 0.3
   xdotool key Return
-  for _ in $(seq 1 50); do
-    xdotool search --name "^$1\$" >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  if xdotool search --name "^$1\$" >/dev/null 2>&1; then echo "the '$1' chooser did not take '$2'"; shot "stuck-$1"; exit 1; fi
-  sleep 0.5
+  await_window_gone "^$1\$" "the '$1' chooser (given '$2')"
 }
 # A picture of the screen when ANIMATION_EDITOR_SHOTS names a folder (to look at a run).
 shot() { if [ -n "${ANIMATION_EDITOR_SHOTS:-}" ]; then import -window root "$ANIMATION_EDITOR_SHOTS/$1.png"; fi; }
@@ -112,28 +69,21 @@ game_key() {
 # The popup menu grabs the keyboard as it opens.
 menu_choice() {
   game_key Escape
-  sleep 0.4
+  await_popup_menu
   for _ in $(seq 1 "$1"); do xdotool key Down; sleep 0.1; done
   xdotool key Return
-  sleep 0.6
+  await_popup_menu_gone
 }
 quit_game() {
-  xdotool windowfocus --sync "$window"
+  focus "$window"
   click_at 320 380  # Quit
-  for _ in $(seq 1 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$game_pid" 2>/dev/null; then echo "the game did not end after Quit"; cat "$work/game.log"; exit 1; fi
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
+  wait_for_game_end || fail "the game did not end after Quit"
   echo "exit status: $status"
-  [ "$status" -eq 0 ] || { cat "$work/game.log"; exit 1; }
+  [ "$status" -eq 0 ] || fail "the game ended with $status"
 }
 
 # First run: open, choose key 1, paste, save over the same file, quit the editor, quit.
-start_game
+start_game_at_menu
 click_at 320 280  # Options
 click_at 100 290  # Animation editor
 choose_file Open fixture.anm
@@ -141,7 +91,7 @@ game_key s
 focus_dialog AnimKeyFrame
 xdotool type --delay 20 1
 xdotool key Return
-sleep 0.5
+await_window_gone '^AnimKeyFrame$'
 game_key p
 shot 0-pasted
 menu_choice 1     # Save
@@ -164,15 +114,14 @@ expected_key1=$(printf '30\n'; for _ in $(seq 1 14); do printf '0\n'; done)
 echo "the saved file holds the pasted key and the other keys as they were"
 
 # Second run: the first chooser is cancelled.
-start_game
+start_game_at_menu
 click_at 320 280  # Options
 click_at 100 290  # Animation editor
 focus_dialog Open
 xdotool key Escape
-sleep 0.5
 focus_dialog ERROR
 xdotool key Return
-sleep 0.5
-grep -q '^\[ERROR\] OFN error$' "$work/game.log" || { echo "no OFN error line on stderr"; cat "$work/game.log"; exit 1; }
+await_window_gone '^ERROR$'
+grep -q '^\[ERROR\] OFN error$' "$work/game.log" || fail "no OFN error line on stderr"
 quit_game
 echo "a cancelled chooser led back to the menu"

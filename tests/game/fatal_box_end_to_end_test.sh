@@ -24,25 +24,18 @@ focus_game_window
 click_at 320 180  # Game
 click_at 100 115  # Start game: the manifest is missing
 
-# The box is found by its title in the window tree (xdotool's name search skips it without a
-# window manager); its one button sits centred near its bottom.
-box=""
-for _ in $(seq 1 300); do
-  box=$(xwininfo -root -tree | grep -m1 '"CRITICAL GAME ERROR"' || true)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || { echo "no fatal box appeared"; cat "$work/game.log"; exit 1; }
-read -r w h x y < <(echo "$box" | sed -E 's/.* ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) .*/\1 \2 \3 \4/')
-sleep 0.3
+# The box is found shown, by its title; its one button sits centred near its bottom.
+await_window '^CRITICAL GAME ERROR$' "the fatal box"
+read -r w h x y < <(xwininfo -id "$shown" | awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
+  /Width/ {w = $2} /Height/ {h = $2} END {print w, h, x, y}')
 xdotool mousemove $((x + w / 2)) $((y + h - 27))
 sleep 0.15
 xdotool mousedown 1
 sleep 0.1
 xdotool mouseup 1
 
-wait_for_game_end 50 || { echo "the click did not close the fatal box"; exit 1; }
+wait_for_game_end || fail "the click did not close the fatal box"
 echo "exit status: $status"
-[ "$status" -eq 84 ] || { echo "expected the fatal status 84"; cat "$work/game.log"; exit 1; }
-grep -q 'CRITICAL GAME ERROR' "$work/game.log" || { echo "stderr lacks the box's caption"; cat "$work/game.log"; exit 1; }
-grep -q 'level/prolog/prolog.lev' "$work/game.log" || { echo "stderr does not name the missing manifest"; cat "$work/game.log"; exit 1; }
+[ "$status" -eq 84 ] || fail "expected the fatal status 84"
+grep -q 'CRITICAL GAME ERROR' "$work/game.log" || fail "stderr lacks the box's caption"
+grep -q 'level/prolog/prolog.lev' "$work/game.log" || fail "stderr does not name the missing manifest"

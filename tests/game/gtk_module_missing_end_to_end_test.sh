@@ -25,7 +25,7 @@ run_without_module() {
   game="$bin/game"
   rm -f config.cfg
   GAME_AUTOQUIT_FRAMES=5 start_game -optwin
-  wait_for_game_end 600 || fail "$case: the game did not end"
+  wait_for_game_end || fail "$case: the game did not end"
   [ "$status" -eq 0 ] || fail "$case: the game ended with status $status"
   grep -qF "GTK module $bin/$module_name: " "$work/game.log" || fail "$case: no line names the module's path"
   grep "GTK module " "$work/game.log" | grep -qF "$reason" || fail "$case: the line does not say '$reason'"

@@ -35,37 +35,36 @@ wait_for_end() { wait_for_game_end || fail "the game did not end"; }
 
 # First start: the window appears with the defaults already written.
 start_game -optwin
-options=$(find_window '^Options$')
-[ -n "$options" ] || fail "the Options window never appeared"
-sleep 0.5
+await_window '^Options$' "the Options window"
+options=$shown
 grep -q '^Width=640' config.cfg && grep -q '^\[Sound\]' config.cfg || fail "config.cfg does not hold the defaults"
 
 type_into 13 41 57 15 800   # width
 type_into 76 41 58 15 600   # height
 click_control 13 61 57 15   # Fullscreen off
 click_control 149 47 57 14  # Save settings
-for key in Width=800 Height=600 Fullscreen=0; do
-  grep -qx "$key" config.cfg || { cat config.cfg; fail "config.cfg does not say $key after Save settings"; }
-done
+saved() { grep -qx Width=800 config.cfg && grep -qx Height=600 config.cfg && grep -qx Fullscreen=0 config.cfg; }
+if ! wait_until saved; then
+  cat config.cfg
+  for key in Width=800 Height=600 Fullscreen=0; do
+    grep -qx "$key" config.cfg || fail "config.cfg does not say $key after Save settings"
+  done
+fi
 
 click_control 149 86 57 15  # Check settings
-for _ in $(seq 1 100); do
-  grep -q 'Settings OK\.' "$work/game.log" && break
-  sleep 0.1
-done
-grep -q 'Settings OK\.' "$work/game.log" || fail "Check settings did not say Settings OK."
-sleep 0.5
+await_log_line 'Settings OK\.'
+# The box has no title: it is the dialog the options window shows.
+await_window_of_type DIALOG "the Settings OK. box"
+focus "$shown"
 xdotool key Return          # closes the box
-sleep 0.5
+await_no_window_of_type DIALOG "the Settings OK. box"
 
 click_control 149 6 57 15   # Run game
-window=$(find_window '^\^_\^$')
-[ -n "$window" ] || fail "the game window never reached its final title"
+wait_for_game_window
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 echo "game window: $geometry"
 [ "$geometry" = 801x601 ] || fail "the game window is $geometry, not 801x601 for the saved 800 x 600"
-xdotool windowfocus --sync "$window"
-sleep 0.3
+focus_game_window
 xdotool mousemove --window "$window" 400 475
 sleep 0.15
 xdotool mousedown 1
@@ -76,18 +75,16 @@ wait_for_end
 
 # Second start: Escape leaves before any game window exists.
 start_game -optwin
-options=$(find_window '^Options$')
-[ -n "$options" ] || fail "the Options window did not appear on the second start"
-sleep 0.5
-xdotool windowfocus "$options"
-sleep 0.2
+await_window '^Options$' "the Options window of the second start"
+focus "$shown"
 xdotool key Escape
+# Watched until the program ends: no game window may open meanwhile.
 seen=""
-for _ in $(seq 1 50); do
+watch_for_game_window() {
   if xdotool search --name '^(Renderer starting|\^_\^)$' >/dev/null 2>&1; then seen=yes; fi
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
+  ! game_running
+}
+wait_until watch_for_game_window || fail "the program did not end after Escape"
 wait_for_end
 [ "$status" -eq 0 ] || fail "Escape ended the program with status $status"
 [ -z "$seen" ] || fail "a game window opened after Escape"

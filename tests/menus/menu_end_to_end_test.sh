@@ -32,14 +32,15 @@ for x in 480 470 460 450 440 430; do point_at "$x" 208; done
 xdotool mouseup 1
 sleep 0.2
 click_at 100 410  # Back saves everything
-after=$(music_volume)
+after=""
+dragged_volume_saved() {
+  after=$(music_volume)
+  awk -v v="$after" 'BEGIN { exit !(v > 0.1 && v < 0.35) }'
+}
+wait_until dragged_volume_saved || fail "config.cfg does not hold the dragged music volume (MusicVolume=$after)"
 echo "MusicVolume before: $before, after: $after"
-if ! awk -v v="$after" 'BEGIN { exit !(v > 0.1 && v < 0.35) }'; then
-  echo "config.cfg does not hold the dragged music volume"
-  exit 1
-fi
 
 click_at 320 380  # Quit
-wait_for_game_end || { echo "the game did not end after Quit"; exit 1; }
+wait_for_game_end || fail "the game did not end after Quit"
 echo "exit status: $status"
-[ "$status" -eq 0 ] || { cat "$work/game.log"; exit 1; }
+[ "$status" -eq 0 ] || fail "the game ended with $status"

@@ -4,10 +4,12 @@
 //   dialog_probe popup ITEM...        -> "chosen N"
 //   dialog_probe file TITLE           -> "chosen PATH" or "cancelled"
 //   dialog_probe text CAPTION INITIAL -> "ok TEXT" or "closed"
-// then "grab during D after A".
+// then "grab during D after A": D is sampled when the process gets SIGUSR1 (the test sends it
+// once the dialog shows), and "grab sampled" goes to stderr then.
 #include <SDL.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,14 +21,21 @@
 namespace {
 
 std::atomic<int> gGrabDuring{-1};
+std::atomic<bool> gSampleAsked{false};
 SDL_Window* gWindow = nullptr;
 
 // The window asks to hold the pointer (SDL applies it whenever the window has the focus).
 int Grabbed() { return (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_MOUSE_GRABBED) ? 1 : 0; }
 
-Uint32 SampleGrab(Uint32, void*) {
-    gGrabDuring = Grabbed();
-    return 0;
+void AskForSample(int) { gSampleAsked = true; }
+
+// The dialog's loop holds the main thread; a timer thread takes the sample.
+Uint32 SampleGrabWhenAsked(Uint32 interval, void*) {
+    if (gSampleAsked.exchange(false)) {
+        gGrabDuring = Grabbed();
+        std::fprintf(stderr, "grab sampled\n");
+    }
+    return interval;
 }
 
 }  // namespace
@@ -42,8 +51,8 @@ int main(int argc, char** argv) {
     SDL_Init(SDL_INIT_TIMER);
     std::unique_ptr<DialogService> service = MakeGtkDialogService();
     if (!service) return 4;
-    // Half a second in, the dialog is up.
-    SDL_AddTimer(500, SampleGrab, nullptr);
+    std::signal(SIGUSR1, AskForSample);
+    SDL_AddTimer(10, SampleGrabWhenAsked, nullptr);
     const std::string command = argv[1];
     if (command == "popup") {
         const std::vector<std::string> items(argv + 2, argv + argc);
