@@ -12,7 +12,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 # How long a wait lasts before the test fails, in seconds.
-patience=${WHOLE_PROGRAM_PATIENCE:-60}
+patience=60
 # Ends the game, when running.
 stop_game() {
   # SIGKILL: SDL turns SIGTERM into a quit event, which a process inside a modal box never reads.
@@ -31,7 +31,7 @@ end_run() {
 }
 trap end_run EXIT
 
-# The windows on the screen, each with its name and whether it shows, for a failure's message.
+# The windows on the screen, each with its name and place, for a failure's message.
 describe_windows() {
   [ -n "${DISPLAY:-}" ] || return 0
   echo "windows on the screen:"
@@ -135,6 +135,8 @@ wait_for_game_window() {
 
 # focus WINDOW gives the window the keyboard and waits until the X server says it has it.
 focus() { xdotool windowfocus --sync "$1"; }
+# SDL reports a window's new focus only some 200 ms after the X server's, and input before that
+# report is dropped with the old focus.
 focus_game_window() {
   focus "$window"
   sleep 0.3
@@ -167,6 +169,17 @@ await_popup_menu_gone() { await_no_window_of_type POPUP_MENU "the popup menu"; }
 # The game's log holds a line matching PATTERN (grep's extended form).
 log_says() { grep -qE "$1" "$work/game.log"; }
 await_log_line() { wait_until log_says "$1" || fail "the game's output lacked a line matching '$1' for $patience s"; }
+
+# Whether the windowed game shows its main menu, as a person sees it before clicking there: the
+# top rows of the first and the last button light, the panel above each dark.
+main_menu_shown() {
+  import -window "$window" "$work/main-menu.png" 2>/dev/null || return 1
+  local light
+  light=$(convert "$work/main-menu.png" -format \
+    '%[fx:p{321,158}.intensity>0.6] %[fx:p{321,358}.intensity>0.6] %[fx:p{321,226}.intensity<0.3] %[fx:p{321,330}.intensity<0.3]' info:)
+  [ "$light" = "1 1 1 1" ]
+}
+await_main_menu() { wait_until main_menu_shown || fail "the main menu did not show within $patience s"; }
 
 # Virtual-screen points to client pixels of the windowed game (the client area is 641 x 481).
 to_client() { echo $((($1 * 641 + 639) / 640)) $((($2 * 481 + 479) / 480)); }

@@ -11,7 +11,7 @@ data=$2
 source "$(dirname "$0")/../whole_program_run.sh"
 
 start_private_x_server "$work/xvfb.log" || exit $?
-require_tools xdotool xprop
+require_tools xdotool xprop import convert
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
 link_entries "$data" "$work/run"
@@ -76,6 +76,7 @@ menu_choice() {
 }
 quit_game() {
   focus "$window"
+  await_main_menu
   click_at 320 380  # Quit
   wait_for_game_end || fail "the game did not end after Quit"
   echo "exit status: $status"

@@ -13,7 +13,7 @@ keep_log() { if [ -n "${KEEP_LOG:-}" ]; then cp "$work/game.log" "$KEEP_LOG"; fi
 trap 'stop_game_and_x_server; keep_log; end_run' EXIT
 
 start_private_x_server "$work/xvfb.log" || exit $?
-require_tools xdotool xprop
+require_tools xdotool xprop import convert
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
 link_entries "$data" "$work/run"
@@ -126,7 +126,7 @@ sleep 0.2
 xdotool key Escape
 sleep 0.1
 xdotool keyup Shift_L
-sleep 0.5
+await_main_menu
 shot back-in-menu
 click_at 320 380  # Quit
 wait_for_game_end || fail "the game did not end after Quit"

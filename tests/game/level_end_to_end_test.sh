@@ -57,9 +57,6 @@ light() { awk -v c="$(pixel "$1" "$2" "$3")" 'BEGIN { split(c, v, ","); exit !(v
 hint_shown() { shot after; light after 320 300 && light after 200 200 && light after 450 250; }
 hint_gone() { shot closed; ! light closed 320 300; }
 paused() { shot paused; [ "$(pixel paused 10 470)" != "$(pixel after 10 470)" ]; }
-# The main menu: the top rows of its first button light, the panel below it dark.
-brightness() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.intensity+0.5)]" info:; }
-main_menu_shown() { shot menu; [ "$(brightness menu 321 158)" -gt 150 ] && [ "$(brightness menu 321 226)" -lt 80 ]; }
 
 click_at 320 180  # Game
 click_at 100 115  # Start game: the prolog
@@ -94,7 +91,7 @@ key_tap Escape
 # The pause menu's translucent grey lies over the level.
 wait_until paused || fail "Escape did not show the pause menu"
 click_at 550 360  # Quit game
-wait_until main_menu_shown || fail "Quit game did not lead back to the main menu"
+await_main_menu
 click_at 320 380  # Quit
 wait_for_game_end || fail "the game did not end after Quit"
 [ "$status" -eq 0 ] || fail "exit status $status"
