@@ -19,6 +19,7 @@
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/sound_device.h"
+#include "platform/video_session.h"
 #include "render/renderer.h"
 
 Application::Application(ApplicationOptions options)
@@ -38,6 +39,12 @@ Application::Application(ApplicationOptions options)
     const bool fullscreen = configFile.ReadInt("Renderer", "Fullscreen", "1") != 0;
     const bool use32Bit = configFile.ReadInt("Renderer", "Use32Bit", "1") != 0;
     const bool vsync = configFile.ReadInt("Renderer", "VSync", "0") != 0;
+
+    // SDL's video start may run a helper process (the session bus's autolaunch where there is no
+    // session bus): started before the threads below, the child cannot inherit a lock one of them
+    // holds and wait for it forever, with the program waiting on the child (a start that hung
+    // without a window). Held until the window holds its own.
+    const VideoSession video;
 
     // Opening the sound output can take a while (the sound servers are asked in turn); it runs on
     // a thread of its own while the window and the renderer start. Tests' outputs open in place.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/video_session.h"
+
 namespace {
 
 // The mode mapped to a device format, or false when it is not one the dialog offers.
@@ -13,23 +15,10 @@ bool ToDisplayMode(const SDL_DisplayMode& sdl, DisplayMode& mode) {
     return true;
 }
 
-// SDL's video system for the length of one query. Held for no longer: while it runs SDL turns
-// SIGINT and SIGTERM into quit events, which the options window, waiting on GTK, never reads.
-class VideoSession {
-public:
-    VideoSession() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
-    ~VideoSession() {
-        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    VideoSession(const VideoSession&) = delete;
-    VideoSession& operator=(const VideoSession&) = delete;
-    bool started() const { return started_; }
-
-private:
-    bool started_;
-};
-
 }  // namespace
+
+// Each query holds SDL's video system for its own length only: while it runs SDL turns SIGINT and
+// SIGTERM into quit events, which the options window, waiting on GTK, never reads.
 
 SurfaceFormat FormatForBitsPerPixel(int bitsPerPixel) {
     if (bitsPerPixel >= 24 && bitsPerPixel <= 32) return D3DFMT_X8R8G8B8;
