@@ -77,7 +77,10 @@ xdotool key ctrl+l; sleep 0.2; xdotool type --delay 60 "missing.lev"; sleep 0.2;
 sleep 1
 if ! game_running; then echo "FAIL: a missing name ended the chooser"; failures=$((failures + 1)); fi
 focus "$shown"
-xdotool key ctrl+l; sleep 0.2; xdotool key ctrl+a; xdotool type --delay 60 "exists.lev"; sleep 0.2; xdotool key Return
+# The name again as a path from the root, without Ctrl+L: the chooser takes a typed "/" into its
+# location entry wherever its focus is, while Ctrl+L closes that entry when it has the focus (it
+# may or may not still have it, as the chooser deals with the missing name in its own time).
+xdotool key ctrl+a; xdotool type --delay 60 "$work/exists.lev"; sleep 0.2; xdotool key Return
 finish "chosen $work/exists.lev"
 
 start file Save
