@@ -46,9 +46,9 @@ uint32_t NextPowerOfTwo(uint32_t value) {
     return p;
 }
 
-Image ResampleToPowerOfTwo(const Image& image) {
+Image ResampleToPowerOfTwo(Image image) {
     const uint32_t w = NextPowerOfTwo(image.width), h = NextPowerOfTwo(image.height);
-    if (w == image.width && h == image.height) return image;
+    if (w == image.width && h == image.height) return image;  // moved out, not copied
     Image out;
     out.width = w;
     out.height = h;
@@ -85,8 +85,7 @@ bool PrepareTextureImage(const uint8_t* data, size_t size, uint32_t colorKey, Im
     Image decoded;
     if (!DecodeImage(data, size, decoded)) return false;
     if (colorKey != 0) ApplyColorKey(decoded, colorKey);
-    const bool powerOfTwo = NextPowerOfTwo(decoded.width) == decoded.width && NextPowerOfTwo(decoded.height) == decoded.height;
-    out = powerOfTwo ? std::move(decoded) : ResampleToPowerOfTwo(decoded);
+    out = ResampleToPowerOfTwo(std::move(decoded));
     return true;
 }
 

@@ -31,7 +31,7 @@ uint32_t NextPowerOfTwo(uint32_t value);
 
 // Stretches the picture over the next power-of-two size (bilinear), so texture coordinates 0..1
 // still cover the whole picture. Power-of-two pictures are returned unchanged.
-Image ResampleToPowerOfTwo(const Image& image);
+Image ResampleToPowerOfTwo(Image image);
 
 // Everything texture loading does to a file's bytes: decode, colour key, power-of-two size.
 bool PrepareTextureImage(const uint8_t* data, size_t size, uint32_t colorKey, Image& out);

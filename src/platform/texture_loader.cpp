@@ -8,9 +8,7 @@
 
 std::unique_ptr<GlTexture> CreateTextureFromImage(GlDevice& device, const Image& image, uint32_t mipLevels,
                                                   DeviceResult& result) {
-    auto texture = device.CreateTexture(image.width, image.height, mipLevels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, result);
-    if (texture) texture->Upload(image.pixels.data());
-    return texture;
+    return CreateTextureFromImage(device, Image(image), mipLevels, result);
 }
 
 std::unique_ptr<GlTexture> CreateTextureFromImage(GlDevice& device, Image&& image, uint32_t mipLevels,
